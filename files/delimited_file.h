@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillane {
+
+class CodePage;
+class EntryList;
+
+// Empties the list, then appends the entry of every line of a comma-delimited file that gives
+// one. Throws Failure("ファイル \"<path>\" は開けません。<reason>") when the file cannot be opened.
+void LoadDelimitedFile(const std::string& path, EntryList& list, const CodePage& codePage);
+
+// The same on bytes in memory (everything after the reading of the file).
+void ParseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage);
+
+}  // namespace quillane

@@ -1,0 +1,204 @@
+#include "files/str_file.h"
+
+#include "files/entry_list.h"
+#include "platform/code_page.h"
+#include "platform/feedback.h"
+#include "platform/file_access.h"
+
+namespace quillane {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kChunkSize = 1 << 20;
+
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// The value of a text after its keyword (not empty, no blank at either end), dequoted:
+// "..." with "" for each inner quote; unbalanced or oddly closed quotes leave it as it is.
+void appendDequoted(std::string_view value, std::string& out, const CodePage& codePage)
+{
+    if (value.empty() || value.front() != '"') {
+        out.append(value);
+        return;
+    }
+    const std::size_t start = out.size();
+    std::size_t i = 1;
+    for (;;) {
+        if (i >= value.size()) {  // no closing quote
+            out.resize(start);
+            out.append(value);
+            return;
+        }
+        if (value[i] == '"') {
+            if (i + 1 < value.size() && value[i + 1] == '"') {
+                out += '"';
+                i += 2;
+                continue;
+            }
+            break;  // the closing quote
+        }
+        const std::size_t length = codePage.charLength(value, i);
+        out.append(value.substr(i, length));
+        i += length;
+    }
+    if (out.size() == start && i + 1 != value.size()) {
+        out.append(value);  // "" followed by more: taken as it stands
+    }
+}
+
+// Appends the value of a keyword line to `out`. The line passes through UTF-16 as a whole
+// first, so that cutting and dequoting work on characters of valid text.
+void appendQuotedValue(std::string_view line, std::string& out, const CodePage& codePage)
+{
+    std::string converted;
+    if (!codePage.survivesRoundTrip(line)) {
+        converted = codePage.roundTrip(line);
+        line = converted;
+    }
+    line = trimBlanks(line);
+    std::size_t space = 0;
+    while (space < line.size() && line[space] != ' ') {
+        space += codePage.charLength(line, space);
+    }
+    if (space >= line.size()) {
+        return;
+    }
+    appendDequoted(trimBlanks(line.substr(space + 1)), out, codePage);
+}
+
+void appendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (std::size_t from = 0;;) {
+        const std::size_t quote = text.find('"', from);
+        if (quote == std::string_view::npos) {
+            out.append(text.substr(from));
+            break;
+        }
+        out.append(text.substr(from, quote + 1 - from)).append(1, '"');
+        from = quote + 1;
+    }
+    out += '"';
+}
+
+void appendIdLine(std::string& out, std::string_view id)
+{
+    out.append("\tID     ");
+    appendQuoted(out, id);
+}
+
+void appendValueLine(std::string& out, std::string_view text)
+{
+    out.append("\tValue  ");
+    appendQuoted(out, text);
+}
+
+}  // namespace
+
+std::string_view trimBlanks(std::string_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isBlank(text[first])) {
+        ++first;
+    }
+    while (last > first && isBlank(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string out;
+    appendQuoted(out, text);
+    return out;
+}
+
+std::string strHeaderLine2(std::size_t count)
+{
+    return "NumStrings " + std::to_string(count);
+}
+
+std::string strIdLine(std::string_view id)
+{
+    std::string line;
+    appendIdLine(line, id);
+    return line;
+}
+
+std::string strValueLine(std::string_view text)
+{
+    std::string line;
+    appendValueLine(line, text);
+    return line;
+}
+
+std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage)
+{
+    std::string value;
+    appendQuotedValue(line, value, codePage);
+    return value;
+}
+
+void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage)
+{
+    if (!isExistingFile(path)) {
+        return;
+    }
+    LineReader reader(path);
+    std::string_view line;
+    std::string entry;
+    // Each keyword test looks at one line; a line that fails it is not looked at again.
+    while (reader.next(line)) {
+        if (trimBlanks(line) != "StringInfo") {
+            continue;
+        }
+        if (!reader.next(line) || trimBlanks(line).substr(0, 3) != "ID ") {
+            continue;
+        }
+        entry.clear();
+        appendQuotedValue(line, entry, codePage);
+        entry += '=';
+        if (!reader.next(line) || trimBlanks(line).substr(0, 6) != "Value ") {
+            continue;
+        }
+        appendQuotedValue(line, entry, codePage);
+        list.append(entry);
+    }
+}
+
+void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback)
+{
+    feedback.yield();
+    AtomicFileWriter writer(path);
+    std::string chunk = "TXT\r\n" + strHeaderLine2(count) + "\r\n";
+    chunk.reserve(kChunkSize + 4096);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [id, text] = entryAt(i);
+        chunk.append("StringInfo").append(kLineEnd);
+        appendIdLine(chunk, id);
+        chunk.append(kLineEnd);
+        appendValueLine(chunk, text);
+        chunk.append(kLineEnd);
+        if (chunk.size() >= kChunkSize) {
+            writer.write(chunk);
+            chunk.clear();
+        }
+    }
+    writer.write(chunk);
+    writer.commit();
+}
+
+void SaveStrFile(const std::string& path, const EntryList& list, Feedback& feedback)
+{
+    writeStrFile(
+        path, list.count(),
+        [&list](std::size_t i) { return std::pair(list.idAt(i), list.textAt(i)); }, feedback);
+}
+
+}  // namespace quillane

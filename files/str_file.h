@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quillane {
+
+class CodePage;
+class EntryList;
+class Feedback;
+
+// Appends "ID=text" for every complete StringInfo block of the file, in file order. A path
+// that names nothing, or a folder, adds nothing and is no failure. Throws Failure with the
+// file-error message when the file cannot be opened or read (entries read until then stay).
+void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage);
+
+// The dequoted value after the first space of the trimmed keyword line; empty without a space.
+std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage);
+
+// Writes the list in canonical form (CR LF after every line), replacing the file only once
+// everything was written. Yields once before writing. Throws Failure when it cannot.
+void SaveStrFile(const std::string& path, const EntryList& list, Feedback& feedback);
+
+// The same writer over any sequence of entries given by position (the row table saves its
+// rows without building an entry list first).
+using StrEntryAt = std::function<std::pair<std::string_view, std::string_view>(std::size_t position)>;
+void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback);
+
+// Removes the characters of code 0 to 32 at both ends.
+std::string_view trimBlanks(std::string_view text);
+
+// The quoted form: double quotes around, inner double quotes doubled.
+std::string quoted(std::string_view text);
+
+// The three lines of one block and the two header lines, without line ends.
+std::string strHeaderLine2(std::size_t count);  // "NumStrings <count>"
+std::string strIdLine(std::string_view id);     // TAB "ID     " quoted id
+std::string strValueLine(std::string_view text);  // TAB "Value  " quoted text
+
+}  // namespace quillane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "merge/pair_replacer.h"
+
+namespace quillane {
+
+class EntryList;
+class Feedback;
+class RowTable;
+class TextComparison;
+
+struct MergeCounts {
+    long long read = 0;
+    long long identical = 0;
+    long long replacedWhole = 0;
+    long long replacedInPart = 0;
+    long long added = 0;
+};
+
+// "読込：%d 同一：%d 全置換：%d 部分置換：%d 追加：%d" (UTF-8).
+std::string formatResultLine(const MergeCounts& counts);
+
+// The order of the pairs: the longer find text (in bytes) first; for find texts of equal
+// length, the smaller replacement text (bytes compared unsigned, a beginning before the whole)
+// first. Negative when `first` goes first, positive when `second` does, 0 for a tie.
+int CompareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second);
+
+// Applies a combined list to the table: string entries (ID beginning with "IDS") replace the
+// text of the row with that ID or are added as rows; every other entry is a find/replace pair
+// for the rows that no string entry names. Consumes the list. Ends with a beep and the result
+// line, also when a failure passes through.
+MergeCounts ApplyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
+                           Feedback& feedback);
+
+}  // namespace quillane

@@ -1,0 +1,226 @@
+#include "platform/code_page.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace quillane {
+
+namespace {
+
+// Bytes that do not decode become "?", like characters that do not encode.
+void substituteQuestionMark(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                            UConverterCallbackReason reason, UErrorCode* error)
+{
+    if (reason > UCNV_IRREGULAR) {
+        return;
+    }
+    *error = U_ZERO_ERROR;
+    const UChar questionMark = u'?';
+    ucnv_cbToUWriteUChars(args, &questionMark, 1, 0, error);
+}
+
+UConverter* openConverter(int number)
+{
+    const std::string names[] = {number == 932 ? "windows-31j" : "windows-" + std::to_string(number),
+                                 "cp" + std::to_string(number), "ibm-" + std::to_string(number)};
+    for (const std::string& name : names) {
+        UErrorCode error = U_ZERO_ERROR;
+        UConverter* converter = ucnv_open(name.c_str(), &error);
+        if (U_SUCCESS(error) && error != U_AMBIGUOUS_ALIAS_WARNING) {
+            return converter;
+        }
+        ucnv_close(converter);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(number))
+{
+    if (m_converter == nullptr) {
+        throw Failure("コードページ " + std::to_string(number) + " は使えません");
+    }
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_setToUCallBack(m_converter, substituteQuestionMark, nullptr, nullptr, nullptr, &error);
+    ucnv_setSubstChars(m_converter, "?", 1, &error);
+    if (U_FAILURE(error)) {
+        throw Failure("コードページ " + std::to_string(number) + " は使えません");
+    }
+
+    // A byte is a lead byte when the converter, given it alone, waits for more.
+    for (int byte = 0; byte < 256; ++byte) {
+        ucnv_resetToUnicode(m_converter);
+        const char input = static_cast<char>(byte);
+        const char* source = &input;
+        UChar output[4];
+        UChar* target = output;
+        error = U_ZERO_ERROR;
+        ucnv_toUnicode(m_converter, &target, output + 4, &source, &input + 1, nullptr, false, &error);
+        m_leadBytes[byte] = U_SUCCESS(error) && target == output;
+    }
+    ucnv_resetToUnicode(m_converter);
+
+    for (char16_t unit = 0; unit < 128; ++unit) {
+        m_fromConverter[unit] = unit;
+        m_toConverter[unit] = unit;
+    }
+    for (int byte = 0; byte < 128; ++byte) {
+        const std::string single(1, static_cast<char>(byte));
+        const std::u16string decoded = decode(single);
+        if (decoded.size() == 1 && decoded[0] < 128 && decoded[0] != byte) {
+            m_fromConverter[decoded[0]] = static_cast<char16_t>(byte);
+            m_toConverter[static_cast<std::size_t>(byte)] = decoded[0];
+            m_permutesAscii = true;
+        }
+    }
+
+    // Which characters come back unchanged from a round trip is a property of the converter:
+    // compute it once, so that converting text made only of them can be skipped.
+    m_asciiCompatible = true;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (m_leadBytes[byte]) {
+            continue;
+        }
+        const std::string single(1, static_cast<char>(byte));
+        const std::u16string decoded = decode(single);
+        m_stableSingle[byte] = encode(decoded) == single;
+        if (byte < 0x80 && decoded != std::u16string(1, static_cast<char16_t>(byte))) {
+            m_asciiCompatible = false;
+        }
+    }
+    m_stableDouble = std::make_unique<std::bitset<65536>>();
+    for (int lead = 0; lead < 256; ++lead) {
+        if (!m_leadBytes[lead]) {
+            continue;
+        }
+        for (int trail = 0; trail < 256; ++trail) {
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::u16string decoded = decode(pair);
+            (*m_stableDouble)[static_cast<std::size_t>(lead * 256 + trail)] =
+                decoded.size() == 1 && encode(decoded) == pair;
+        }
+    }
+}
+
+CodePage::~CodePage()
+{
+    ucnv_close(m_converter);
+}
+
+std::u16string CodePage::decode(std::string_view bytes) const
+{
+    std::u16string result(bytes.size() + 1, u'\0');
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(m_converter, result.data(), static_cast<int32_t>(result.size()),
+                                         bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+    result.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    if (m_permutesAscii) {
+        for (char16_t& unit : result) {
+            if (unit < 128) {
+                unit = m_fromConverter[unit];
+            }
+        }
+    }
+    return result;
+}
+
+std::string CodePage::encode(std::u16string_view original) const
+{
+    std::u16string permuted;
+    std::u16string_view text = original;
+    if (m_permutesAscii) {
+        permuted.assign(original);
+        for (char16_t& unit : permuted) {
+            if (unit < 128) {
+                unit = m_toConverter[unit];
+            }
+        }
+        text = permuted;
+    }
+    std::string result(text.size() * 4 + 1, '\0');
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = ucnv_fromUChars(m_converter, result.data(), static_cast<int32_t>(result.size()),
+                                           text.data(), static_cast<int32_t>(text.size()), &error);
+    result.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    return result;
+}
+
+std::string CodePage::toUtf8(std::string_view bytes) const
+{
+    const bool ascii = m_asciiCompatible &&
+                       std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) {
+        return std::string(bytes);
+    }
+    const std::u16string text = decode(bytes);
+    std::string result(text.size() * 3 + 1, '\0');
+    int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strToUTF8WithSub(result.data(), static_cast<int32_t>(result.size()), &length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &error);
+    result.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    return result;
+}
+
+std::string CodePage::fromUtf8(std::string_view utf8) const
+{
+    std::u16string text(utf8.size() + 1, u'\0');
+    int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(text.data(), static_cast<int32_t>(text.size()), &length, utf8.data(),
+                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &error);
+    text.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    return encode(text);
+}
+
+bool CodePage::survivesRoundTrip(std::string_view bytes) const
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char byte = data[i];
+        if (byte < 0x80 && m_asciiCompatible) {
+            ++i;
+        } else if (!m_leadBytes[byte]) {
+            if (!m_stableSingle[byte]) {
+                return false;
+            }
+            ++i;
+        } else {
+            if (i + 1 == size || !(*m_stableDouble)[byte * 256u + data[i + 1]]) {
+                return false;
+            }
+            i += 2;
+        }
+    }
+    return true;
+}
+
+std::string CodePage::roundTrip(std::string_view bytes) const
+{
+    if (survivesRoundTrip(bytes)) {
+        return std::string(bytes);
+    }
+    return encode(decode(bytes));
+}
+
+void CodePage::upperCase(std::string& text) const
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (m_leadBytes[byte]) {
+            ++i;  // the trail byte of a double-byte character is never a letter
+        } else if (byte >= 'a' && byte <= 'z') {
+            text[i] = static_cast<char>(byte - ('a' - 'A'));
+        }
+    }
+}
+
+}  // namespace quillane

@@ -1,0 +1,336 @@
+#include "platform/file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/failure.h"
+
+namespace quillane {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;
+constexpr char kCtrlZ = '\x1a';
+
+int openForReading(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to `size` bytes, retrying after interruptions; returns -1 on an error.
+ssize_t readSome(int fd, char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, data, size);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+}  // namespace
+
+std::string fileErrorMessage(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return "ファイルが見つかりません";
+    case ENAMETOOLONG:
+    case EINVAL:
+        return "ファイル名の指定が間違っています";
+    case EMFILE:
+    case ENFILE:
+        return "オープンしたファイルが多すぎます";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return "ファイルへのアクセスが拒否されました";
+    default:
+        return "I/O エラー (" + std::to_string(error) + ")";
+    }
+}
+
+std::string systemErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "指定されたファイルが見つかりません";
+    case ENOTDIR:
+        return "指定されたパスが見つかりません";
+    case EACCES:
+    case EPERM:
+        return "アクセスが拒否されました";
+    case EISDIR:
+        return "指定されたパスはフォルダーです";
+    case ENAMETOOLONG:
+        return "ファイル名が長すぎます";
+    case EMFILE:
+    case ENFILE:
+        return "開いているファイルが多すぎます";
+    case EIO:
+        return "入出力エラーが発生しました";
+    default: {
+        std::string text = std::strerror(error);
+        while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' ')) {
+            text.pop_back();
+        }
+        return text;
+    }
+    }
+}
+
+bool isExistingFile(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+std::string absolutePath(const std::string& path)
+{
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
+}
+
+LineReader::LineReader(const std::string& path)
+{
+    m_fd = openForReading(path);
+    if (m_fd < 0) {
+        throw Failure(fileErrorMessage(errno));
+    }
+    m_buffer.resize(kBlockSize);
+}
+
+LineReader::~LineReader()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+// Moves what is left to the front and reads more behind it; false when nothing more came.
+bool LineReader::fill()
+{
+    if (m_eof) {
+        return false;
+    }
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    if (m_end == m_buffer.size()) {
+        m_buffer.resize(m_buffer.size() * 2);  // a line longer than the buffer
+    }
+    const ssize_t n = readSome(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+    if (n < 0) {
+        throw Failure(fileErrorMessage(errno));
+    }
+    if (n == 0) {
+        m_eof = true;
+        return false;
+    }
+    // Nothing from a Ctrl+Z on belongs to the file.
+    if (const void* stop = std::memchr(m_buffer.data() + m_end, kCtrlZ, static_cast<std::size_t>(n))) {
+        m_end = static_cast<std::size_t>(static_cast<const char*>(stop) - m_buffer.data());
+        m_eof = true;
+        return true;
+    }
+    m_end += static_cast<std::size_t>(n);
+    return true;
+}
+
+bool LineReader::next(std::string_view& line)
+{
+    std::size_t searched = m_begin;
+    const char* lineFeed = nullptr;
+    for (;;) {
+        lineFeed = static_cast<const char*>(std::memchr(m_buffer.data() + searched, '\n', m_end - searched));
+        if (lineFeed != nullptr) {
+            break;
+        }
+        const std::size_t scanned = m_end - m_begin;
+        if (!fill()) {
+            if (m_begin == m_end) {
+                return false;
+            }
+            break;  // a last line without a line end
+        }
+        searched = m_begin + scanned;
+    }
+    const char* first = m_buffer.data() + m_begin;
+    const char* last = lineFeed != nullptr ? lineFeed : m_buffer.data() + m_end;
+    m_begin = static_cast<std::size_t>(last - m_buffer.data()) + (lineFeed != nullptr ? 1 : 0);
+
+    std::string_view text(first, static_cast<std::size_t>(last - first));
+    if (text.find('\r') == std::string_view::npos) {
+        line = text;
+        return true;
+    }
+    // A CR is never part of a line: before the LF it belongs to the line end, elsewhere it is dropped.
+    m_line.clear();
+    for (char c : text) {
+        if (c != '\r') {
+            m_line += c;
+        }
+    }
+    line = m_line;
+    return true;
+}
+
+std::string readWholeFile(const std::string& path, const std::function<std::string(int error)>& formatMessage)
+{
+    const int fd = openForReading(path);
+    if (fd < 0) {
+        throw Failure(formatMessage(errno));
+    }
+    std::string content;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+        content.reserve(static_cast<std::size_t>(status.st_size));
+    }
+    std::string block(kBlockSize, '\0');
+    for (;;) {
+        const ssize_t n = readSome(fd, block.data(), block.size());
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw Failure(formatMessage(error));
+        }
+        if (n == 0) {
+            break;
+        }
+        content.append(block.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
+{
+    // Replace the file a link points at, not the link.
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+        m_path = resolved;
+        std::free(resolved);
+    }
+    mode_t mode = 0666;
+    struct stat status {};
+    if (::stat(m_path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            throw Failure(fileErrorMessage(EISDIR));
+        }
+        if (!S_ISREG(status.st_mode)) {
+            // A device or a pipe is written directly: it cannot be replaced by renaming.
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (m_fd < 0) {
+                throw Failure(fileErrorMessage(errno));
+            }
+            m_buffer.reserve(kBlockSize);
+            return;
+        }
+        // An existing file that may not be written must not be replaced behind its back.
+        const int probe = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (probe < 0) {
+            throw Failure(fileErrorMessage(errno));
+        }
+        ::close(probe);
+        mode = status.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    const std::filesystem::path target(m_path);
+    m_tempPath = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    m_fd = ::mkstemp(m_tempPath.data());
+    if (m_fd < 0) {
+        throw Failure(fileErrorMessage(errno));
+    }
+    ::fchmod(m_fd, mode);
+    m_buffer.reserve(kBlockSize);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+    if (!m_committed && !m_tempPath.empty()) {
+        ::unlink(m_tempPath.c_str());
+    }
+}
+
+void AtomicFileWriter::write(std::string_view bytes)
+{
+    if (m_buffer.size() + bytes.size() > kBlockSize) {
+        flush();
+    }
+    if (bytes.size() > kBlockSize) {
+        m_buffer = bytes;
+        flush();
+        return;
+    }
+    m_buffer.append(bytes);
+}
+
+void AtomicFileWriter::flush()
+{
+    const char* data = m_buffer.data();
+    std::size_t left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw Failure(fileErrorMessage(errno));
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    m_buffer.clear();
+}
+
+void AtomicFileWriter::commit()
+{
+    flush();
+    if (m_tempPath.empty()) {  // written directly
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0) {
+            throw Failure(fileErrorMessage(errno));
+        }
+        m_committed = true;
+        return;
+    }
+    if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
+        const int error = errno;
+        m_fd = -1;
+        throw Failure(fileErrorMessage(error));
+    }
+    m_fd = -1;
+    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
+        throw Failure(fileErrorMessage(errno));
+    }
+    m_committed = true;
+}
+
+}  // namespace quillane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quillane {
+
+// The user-facing message for an operating-system error of reading or writing a file.
+std::string fileErrorMessage(int error);
+// A short Japanese text for an operating-system error, as shown after a failed open.
+std::string systemErrorText(int error);
+
+bool isExistingFile(const std::string& path);  // false for nothing there and for a folder
+std::string absolutePath(const std::string& path);
+
+// Reads a file in large blocks and hands out its lines. A line ends at LF; the CR of a CR LF
+// and any other CR are not part of it. A Ctrl+Z ends the file. Throws Failure with
+// fileErrorMessage() when the file cannot be opened or read.
+class LineReader {
+public:
+    explicit LineReader(const std::string& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // The next line, or false at the end of the file. The view lives until the next call.
+    bool next(std::string_view& line);
+
+private:
+    bool fill();
+
+    int m_fd = -1;
+    std::string m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    bool m_eof = false;
+    std::string m_line;
+};
+
+// Reads a whole file (a delimited file is held in memory while it is cut into lines). Throws
+// Failure with `formatMessage(path, errno)` when it cannot be opened or read.
+std::string readWholeFile(const std::string& path,
+                          const std::function<std::string(int error)>& formatMessage);
+
+// Writes through a buffer into a temporary file beside the target, which replaces the target
+// only by commit() after every byte was written and flushed: a failed write leaves the old
+// file as it was. Failures are thrown as Failure with fileErrorMessage().
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();  // removes the temporary file unless committed
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    void flush();
+
+    std::string m_path;
+    std::string m_tempPath;
+    int m_fd = -1;
+    std::string m_buffer;
+    bool m_committed = false;
+};
+
+}  // namespace quillane

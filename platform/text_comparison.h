@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct UCollator;
+
+namespace quillane {
+
+class CodePage;
+
+// The user locale's comparison of IDs and entry lines, ignoring letter case only: full-width
+// and half-width forms, hiragana and katakana stay different. Equality is "the case-folded
+// texts are identical"; order is the locale's collation of the case-folded texts with the
+// folded code points as the last tie-break, so that order and equality always agree.
+class TextComparison {
+public:
+    // `locale` is an ICU locale name ("ja"); empty takes the user's locale from the environment.
+    explicit TextComparison(const CodePage& codePage, const std::string& locale = {});
+    ~TextComparison();
+    TextComparison(const TextComparison&) = delete;
+    TextComparison& operator=(const TextComparison&) = delete;
+
+    const CodePage& codePage() const { return m_codePage; }
+
+    // A key that is equal for two texts exactly when they are equal ignoring case
+    // (UTF-8 of the case-folded text; ASCII texts need no conversion).
+    std::string foldKey(std::string_view text) const;
+    bool equalIgnoringCase(std::string_view a, std::string_view b) const;
+
+    // A byte string whose byte order is the order of `compare`.
+    std::string sortKey(std::string_view text) const;
+    // Negative, zero or positive, as the locale orders the two texts ignoring case.
+    int compare(std::string_view a, std::string_view b) const;
+
+private:
+    const CodePage& m_codePage;
+    UCollator* m_collator = nullptr;
+};
+
+// The "IDS" prefix, the keywords and the comment mark are compared byte for byte.
+inline bool startsWithBytes(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace quillane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillane {
+
+// What the latest merge did to a row. Each merge starts by emptying every status.
+enum class RowStatus : std::uint8_t {
+    None,       // untouched by the latest merge, loaded, or restored
+    Identical,  // "同一": named with a text equal to the current text
+    Replaced,   // "全置": named with another text, which replaced the current text whole
+    Partial,    // "部置": the replacement pairs changed the current text
+    Added,      // "追加": appended because no row had its ID
+};
+
+class CodePage;
+
+// The status word in UTF-8 ("" for None), for the window and the terminal.
+std::string_view statusWordUtf8(RowStatus status);
+
+// The five status words as bytes of the table code page, indexed by RowStatus.
+using StatusWords = std::array<std::string, 5>;
+StatusWords encodeStatusWords(const CodePage& codePage);
+
+struct Row {
+    // Set once when the row is appended (the row count then) and never renumbered; shown as
+    // "%4d" of it, so numbers repeat after deletes and stay put through sorts.
+    std::int32_t number = 0;
+    RowStatus status = RowStatus::None;
+    bool selected = false;
+    std::string id;
+    std::string text;      // current text: what saving writes
+    std::string previous;  // the text before the latest change, empty otherwise
+};
+
+// "%4d": right-aligned in four characters, more digits without a space.
+std::string formatRowNumber(std::int32_t number);
+
+}  // namespace quillane

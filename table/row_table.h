@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "table/row.h"
+
+namespace quillane {
+
+// Told when the outermost batched update of a row table begins and ends, so that a view can
+// stop drawing and then refresh once.
+class RowTableObserver {
+public:
+    virtual ~RowTableObserver() = default;
+    virtual void tableUpdateBegins() = 0;
+    virtual void tableUpdateEnds() = 0;
+};
+
+// The rows in display order (position 0 is the top row), each with its own selected flag.
+class RowTable {
+public:
+    explicit RowTable(const CodePage& codePage) : m_statusWords(encodeStatusWords(codePage)) {}
+
+    const StatusWords& statusWords() const { return m_statusWords; }
+    std::size_t count() const { return m_rows.size(); }
+    bool empty() const { return m_rows.empty(); }
+    Row& at(std::size_t position) { return m_rows[position]; }
+    const Row& at(std::size_t position) const { return m_rows[position]; }
+    const std::vector<Row>& rows() const { return m_rows; }
+
+    // A new unselected row at the end, numbered with the row count including it.
+    Row& append(std::string id, std::string text, RowStatus status = RowStatus::None);
+    void reserve(std::size_t n) { m_rows.reserve(n); }
+
+    void deleteAt(std::size_t position);
+    void deleteAll() { m_rows.clear(); }
+    void deleteSelected();
+
+    void selectAll(bool selected);
+    std::size_t selectedCount() const;
+
+    // Reorders the rows by CompareRows with `key`; the remembered sort key is not touched.
+    void sortByKey(int key);
+
+    // The sort key of the last header click: 0 at start, changed by clickColumn only.
+    int sortKey() const { return m_sortKey; }
+    // A click on the header of column c: negates the key when |key| is c + 1, else sets it
+    // to c + 1; then sorts by it.
+    void clickColumn(int column);
+
+    // A counted bracket; the observer hears the outermost begin and end.
+    void beginUpdate();
+    void endUpdate();
+    bool isUpdating() const { return m_updateDepth > 0; }
+    void setObserver(RowTableObserver* observer) { m_observer = observer; }
+
+    // Exchanges the rows only (a load builds its rows aside and swaps them in on success).
+    void swapRows(std::vector<Row>& rows) noexcept { m_rows.swap(rows); }
+
+private:
+    StatusWords m_statusWords;
+    std::vector<Row> m_rows;
+    int m_sortKey = 0;
+    int m_updateDepth = 0;
+    RowTableObserver* m_observer = nullptr;
+};
+
+// Keeps a batched update open for a scope, so that it also ends on a failure.
+class BatchedUpdate {
+public:
+    explicit BatchedUpdate(RowTable& table) : m_table(table) { m_table.beginUpdate(); }
+    ~BatchedUpdate() { m_table.endUpdate(); }
+    BatchedUpdate(const BatchedUpdate&) = delete;
+    BatchedUpdate& operator=(const BatchedUpdate&) = delete;
+
+private:
+    RowTable& m_table;
+};
+
+}  // namespace quillane

@@ -1,0 +1,73 @@
+#include "table/table_file.h"
+
+#include "files/entry_list.h"
+#include "files/str_file.h"
+#include "platform/feedback.h"
+#include "table/row_table.h"
+
+namespace quillane {
+
+namespace {
+
+// Hides the progress indicator when the operation ends, however it ends.
+class ProgressShown {
+public:
+    explicit ProgressShown(Feedback& feedback) : m_feedback(feedback)
+    {
+        m_feedback.showProgress();
+        m_feedback.resetProgress();
+    }
+    ~ProgressShown() { m_feedback.hideProgress(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    Feedback& m_feedback;
+};
+
+}  // namespace
+
+void LoadTable(const std::string& path, RowTable& table, const CodePage& codePage, Feedback& feedback)
+{
+    BatchedUpdate update(table);
+    ProgressShown progress(feedback);
+
+    // The file is read completely before the table is touched, so a failed load keeps the rows.
+    EntryList entries;
+    LoadStrFile(path, entries, codePage);
+
+    std::vector<Row> rows;
+    rows.reserve(entries.count());
+    feedback.setProgressMaximum(static_cast<long long>(entries.count()));
+    for (std::size_t i = 0; i < entries.count(); ++i) {
+        std::string line = entries.takeLineAt(i);
+        const std::size_t idLength = idOfLine(line).size();
+        Row& row = rows.emplace_back();
+        row.number = static_cast<std::int32_t>(rows.size());
+        row.text.assign(textOfLine(line));
+        line.resize(idLength);
+        row.id = std::move(line);
+        feedback.stepProgress();
+        feedback.setStatus("データの読込：", row.id);
+        feedback.yield();
+    }
+    table.swapRows(rows);
+
+    feedback.beep();
+    feedback.setStatus("読込件数：" + std::to_string(entries.count()));
+}
+
+void SaveTable(const std::string& path, const RowTable& table, Feedback& feedback)
+{
+    writeStrFile(
+        path, table.count(),
+        [&table](std::size_t i) {
+            const Row& row = table.at(i);
+            return std::pair<std::string_view, std::string_view>(row.id, row.text);
+        },
+        feedback);
+    feedback.beep();
+    feedback.setStatus("書込件数：" + std::to_string(table.count()));
+}
+
+}  // namespace quillane

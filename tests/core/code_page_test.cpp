@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "platform/code_page.h"
+#include "platform/text_comparison.h"
+#include "support/expect_failure.h"
+
+namespace quillane {
+namespace {
+
+// "表" is 0x95 0x5C: its trail byte is a backslash.
+const std::string kHyou = "\x95\x5c";
+
+TEST(CodePage, LeadBytesOfShiftJis)
+{
+    const CodePage cp;
+    EXPECT_TRUE(cp.isLeadByte(0x81));
+    EXPECT_TRUE(cp.isLeadByte(0x9F));
+    EXPECT_TRUE(cp.isLeadByte(0xE0));
+    EXPECT_TRUE(cp.isLeadByte(0xFC));
+    EXPECT_FALSE(cp.isLeadByte(0x80));
+    EXPECT_FALSE(cp.isLeadByte(0xA0));
+    EXPECT_FALSE(cp.isLeadByte(0xB1));  // half-width katakana
+    EXPECT_FALSE(cp.isLeadByte('A'));
+    EXPECT_TRUE(cp.isAsciiCompatible());
+}
+
+TEST(CodePage, ConvertsToAndFromUtf8)
+{
+    const CodePage cp;
+    EXPECT_EQ(cp.toUtf8(kHyou + "\x8e\xa6"), "表示");
+    EXPECT_EQ(cp.fromUtf8("表示"), kHyou + "\x8e\xa6");
+    EXPECT_EQ(cp.fromUtf8("😀"), "?");  // not in the code page
+    EXPECT_EQ(cp.toUtf8("\x81"), "?");   // a lead byte without its trail byte
+    EXPECT_EQ(cp.decode("\x1a\x1c\x7f"), u"\x1a\x1c\x7f");  // control characters are themselves
+    EXPECT_EQ(cp.encode(u"\x1a\x1c\x7f"), "\x1a\x1c\x7f");
+}
+
+TEST(CodePage, RoundTripKeepsValidTextAndNormalisesTheRest)
+{
+    const CodePage cp;
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "plain ASCII"},
+        {kHyou + "\x8e\xa6", kHyou + "\x8e\xa6"},
+        {"\xb1\xb2", "\xb1\xb2"},  // half-width katakana
+        {"\xed\x40", "\xfa\x5c"},  // an NEC-selected IBM character comes back in the encoder's form
+        {"a\x81", "a?"},           // a lead byte at the end does not decode
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp.roundTrip(c.input), c.expected);
+        EXPECT_EQ(cp.survivesRoundTrip(c.input), c.input == c.expected);
+    }
+}
+
+TEST(CodePage, UpperCasesSingleByteLettersOnly)
+{
+    const CodePage cp;
+    // 0x83 0x76 is "プ": its trail byte is "v" and must stay as it is.
+    std::string text = "abc\x83\x76xyz\x82\x81";  // 0x82 0x81 is full-width "ａ"
+    cp.upperCase(text);
+    EXPECT_EQ(text, "ABC\x83\x76XYZ\x82\x81");
+}
+
+TEST(CodePage, UnknownCodePageFails)
+{
+    EXPECT_FAILURE(CodePage(12345), "コードページ 12345 は使えません");
+}
+
+TEST(TextComparison, EqualityIgnoresLetterCaseOnly)
+{
+    const CodePage cp;
+    const TextComparison cmp(cp, "ja");
+    EXPECT_TRUE(cmp.equalIgnoringCase("IDS_A", "ids_a"));
+    EXPECT_TRUE(cmp.equalIgnoringCase("\x82\x60", "\x82\x81"));    // full-width "Ａ" and "ａ"
+    EXPECT_FALSE(cmp.equalIgnoringCase("A", "\x82\x60"));          // half-width and full-width differ
+    EXPECT_FALSE(cmp.equalIgnoringCase("\x82\xa0", "\x83\x41"));   // hiragana "あ" and katakana "ア"
+    EXPECT_FALSE(cmp.equalIgnoringCase("IDS_A", "IDS_AB"));
+}
+
+TEST(TextComparison, OrderAgreesWithEquality)
+{
+    const CodePage cp;
+    const TextComparison cmp(cp, "ja");
+    EXPECT_LT(cmp.compare("IDS_A=2", "ids_b=1"), 0);
+    EXPECT_LT(cmp.compare("IDS_A=a", "IDS_A=z"), 0);
+    EXPECT_EQ(cmp.compare("IDS_A=x", "ids_a=X"), 0);
+    EXPECT_NE(cmp.compare("\x82\xa0", "\x83\x41"), 0);
+    EXPECT_NE(cmp.compare("A", "\x82\x60"), 0);
+}
+
+}  // namespace
+}  // namespace quillane

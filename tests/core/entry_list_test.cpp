@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "files/entry_index.h"
+#include "files/entry_list.h"
+#include "platform/code_page.h"
+#include "platform/text_comparison.h"
+#include "support/expect_failure.h"
+
+namespace quillane {
+namespace {
+
+std::vector<std::string> linesOf(const EntryList& list)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        lines.push_back(list.lineAt(i));
+    }
+    return lines;
+}
+
+TEST(EntryList, SplitsAtTheFirstEquals)
+{
+    struct Case {
+        std::string line, id, text;
+    };
+    const Case cases[] = {{"A=B=C", "A", "B=C"}, {"=abc", "", "abc"}, {"IDS_X=", "IDS_X", ""},
+                          {"\x95\x5c=\x95\x5c", "\x95\x5c", "\x95\x5c"}};
+    for (const Case& c : cases) {
+        EntryList list;
+        list.append(c.line);
+        EXPECT_EQ(list.idAt(0), c.id);
+        EXPECT_EQ(list.textAt(0), c.text);
+    }
+}
+
+TEST(EntryList, ReplacesTextKeepingIdAndPosition)
+{
+    EntryList list;
+    list.append("ids_x=old");
+    list.append("IDS_Y=y");
+    list.replaceTextAt(0, "new");
+    list.replaceTextAt(1, "");
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"ids_x=new", "IDS_Y="}));
+}
+
+TEST(EntryList, DeleteMovesLaterEntriesUp)
+{
+    EntryList list;
+    for (const char* line : {"a=1", "b=2", "c=3"}) {
+        list.append(line);
+    }
+    list.deleteAt(0);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"b=2", "c=3"}));
+}
+
+TEST(EntryList, PositionOutsideFails)
+{
+    EntryList list;
+    list.append("a=1");
+    EXPECT_FAILURE(list.idAt(1), "リストのインデックスが範囲を超えています (1)");
+    EXPECT_FAILURE(list.deleteAt(5), "リストのインデックスが範囲を超えています (5)");
+}
+
+TEST(EntryList, SortsWholeLinesIgnoringCase)
+{
+    const CodePage cp;
+    const TextComparison cmp(cp, "ja");
+    EntryList list;
+    for (const char* line : {"ids_b=1", "IDS_A=z", "IDS_A=a"}) {
+        list.append(line);
+    }
+    list.sortByLines(cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"IDS_A=a", "IDS_A=z", "ids_b=1"}));
+
+    EntryList single;
+    single.append("x=1");
+    single.sortByLines(cmp);
+    EXPECT_EQ(linesOf(single), std::vector<std::string>{"x=1"});
+}
+
+TEST(EntryIndex, FindsTheFirstUntakenEqualId)
+{
+    const CodePage cp;
+    const TextComparison cmp(cp, "ja");
+    EntryList list;
+    for (const char* line : {"IDS_A=x", "=empty id", "ids_a=y", "\x82\x60=full-width A"}) {
+        list.append(line);
+    }
+    const EntryIndex index(list, cmp);
+    EXPECT_EQ(index.find("ids_a"), 0u);
+    EXPECT_EQ(index.find(""), 1u);
+    EXPECT_EQ(index.find("\x82\x81"), 3u);       // full-width "ａ" matches full-width "Ａ"
+    EXPECT_EQ(index.find("A"), std::nullopt);    // ... but not half-width "A"
+    EXPECT_EQ(index.find("IDS_B"), std::nullopt);
+
+    EntryIndex consumed(list, cmp);
+    consumed.take(0);
+    EXPECT_EQ(consumed.find("IDS_A"), 2u);
+    consumed.take(2);
+    EXPECT_EQ(consumed.find("IDS_A"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quillane

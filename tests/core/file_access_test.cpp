@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/file_access.h"
+#include "support/expect_failure.h"
+#include "support/temp_dir.h"
+
+namespace quillane {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+
+TEST(FileAccess, ErrorMessages)
+{
+    EXPECT_EQ(fileErrorMessage(ENOENT), "ファイルが見つかりません");
+    EXPECT_EQ(fileErrorMessage(ENAMETOOLONG), "ファイル名の指定が間違っています");
+    EXPECT_EQ(fileErrorMessage(EMFILE), "オープンしたファイルが多すぎます");
+    EXPECT_EQ(fileErrorMessage(EACCES), "ファイルへのアクセスが拒否されました");
+    EXPECT_EQ(fileErrorMessage(EROFS), "ファイルへのアクセスが拒否されました");
+    EXPECT_EQ(fileErrorMessage(ENOSPC), "I/O エラー (28)");
+}
+
+void writeAll(const std::string& path, const std::string& bytes)
+{
+    AtomicFileWriter writer(path);
+    writer.write(bytes);
+    writer.commit();
+}
+
+TEST(AtomicFileWriter, ReplacesTheFileKeepingItsMode)
+{
+    TempDir dir;
+    const std::string path = dir.write("a.txt", "old");
+    ::chmod(path.c_str(), 0640);
+    writeAll(path, "new");
+    EXPECT_EQ(readFile(path), "new");
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicFileWriter, AnUnfinishedWriteLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.write("a.txt", "old");
+    {
+        AtomicFileWriter writer(path);
+        writer.write(std::string(3 << 20, 'x'));
+    }  // never committed
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("")), {}), 1);  // no temporary left
+}
+
+TEST(AtomicFileWriter, FailuresCarryTheirMessage)
+{
+    TempDir dir;
+    EXPECT_FAILURE(writeAll(dir.path("missing/a.txt"), "x"), "ファイルが見つかりません");
+    EXPECT_FAILURE(writeAll(dir.path(""), "x"), "I/O エラー (21)");  // a folder
+    EXPECT_FAILURE(writeAll("/dev/full", std::string(100, 'x')), "I/O エラー (28)");
+}
+
+TEST(AtomicFileWriter, WritesThroughALinkToItsTarget)
+{
+    TempDir dir;
+    const std::string target = dir.write("target.txt", "old");
+    std::filesystem::create_symlink(target, dir.path("link.txt"));
+    writeAll(dir.path("link.txt"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.txt")));
+    EXPECT_EQ(readFile(target), "new");
+}
+
+TEST(ReadWholeFile, ReadsOrReportsTheError)
+{
+    TempDir dir;
+    const auto message = [](int error) { return "error " + std::to_string(error); };
+    EXPECT_EQ(readWholeFile(dir.write("a", "abc"), message), "abc");
+    EXPECT_FAILURE(readWholeFile(dir.path("none"), message), "error 2");
+    EXPECT_FAILURE(readWholeFile(dir.path(""), message), "error 21");
+}
+
+}  // namespace
+}  // namespace quillane

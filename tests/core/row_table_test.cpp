@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "platform/code_page.h"
+#include "table/compare_rows.h"
+#include "table/row_table.h"
+
+namespace quillane {
+namespace {
+
+std::vector<std::string> ids(const RowTable& table)
+{
+    std::vector<std::string> result;
+    for (const Row& row : table.rows()) {
+        result.push_back(row.id);
+    }
+    return result;
+}
+
+std::vector<std::string> numbers(const RowTable& table)
+{
+    std::vector<std::string> result;
+    for (const Row& row : table.rows()) {
+        result.push_back(formatRowNumber(row.number));
+    }
+    return result;
+}
+
+TEST(RowTable, RowNumbersAreFormattedOnceAndNeverRenumbered)
+{
+    EXPECT_EQ(formatRowNumber(1), "   1");
+    EXPECT_EQ(formatRowNumber(42), "  42");
+    EXPECT_EQ(formatRowNumber(9999), "9999");
+    EXPECT_EQ(formatRowNumber(10000), "10000");
+
+    const CodePage cp;
+    RowTable table(cp);
+    for (const char* id : {"a", "b", "c", "d", "e"}) {
+        table.append(id, "");
+    }
+    table.deleteAt(1);
+    table.append("f", "", RowStatus::Added);  // the count after the append: 5 again
+    EXPECT_EQ(numbers(table), (std::vector<std::string>{"   1", "   3", "   4", "   5", "   5"}));
+    table.sortByKey(-1);
+    EXPECT_EQ(ids(table).front().size(), 1u);
+    EXPECT_EQ(numbers(table).back(), "   1");
+}
+
+TEST(RowTable, NumbersSortAsTextAboveNineThousand)
+{
+    const CodePage cp;
+    RowTable table(cp);
+    for (int i = 0; i < 12345; ++i) {
+        table.append("x", "");
+    }
+    table.sortByKey(1);
+    const std::vector<std::string> sorted = numbers(table);
+    const auto at = [&](const std::string& number) {
+        return std::find(sorted.begin(), sorted.end(), number) - sorted.begin();
+    };
+    EXPECT_EQ(at("1000") + 1, at("10000"));
+    EXPECT_EQ(at("10009") + 1, at("1001"));
+    EXPECT_LT(at("12345"), at("9999"));
+    EXPECT_EQ(sorted.front(), "   1");
+}
+
+TEST(RowTable, ComparesBytesFoldingOnlyAsciiLetters)
+{
+    EXPECT_LT(compareSortTexts("IDSa", "IDS_A"), 0);  // "A" (0x41) is below "_" (0x5F)
+    EXPECT_EQ(compareSortTexts("ids_c", "IDS_C"), 0);
+    EXPECT_LT(compareSortTexts("ab", "abc"), 0);
+    EXPECT_GT(compareSortTexts("\x83\x76", "\x83\x55"), 0);  // a trail byte "v" folds like a letter: 0x56 > 0x55
+    EXPECT_LT(compareSortTexts("\x83\x76", "\x83\x57"), 0);
+}
+
+TEST(RowTable, SortsStatusesByTheirShiftJisBytes)
+{
+    const CodePage cp;
+    RowTable table(cp);
+    const RowStatus statuses[] = {RowStatus::Partial, RowStatus::Identical, RowStatus::Added, RowStatus::Replaced,
+                                  RowStatus::None};
+    for (RowStatus status : statuses) {
+        table.append(std::string(statusWordUtf8(status)), "", status);
+    }
+    table.sortByKey(2);
+    EXPECT_EQ(ids(table), (std::vector<std::string>{"", "全置", "追加", "同一", "部置"}));
+}
+
+TEST(RowTable, ColumnClicksToggleTheKeyAndKeepSelection)
+{
+    const CodePage cp;
+    RowTable table(cp);
+    table.append("b", "1");
+    table.append("a", "3");
+    table.append("c", "2");
+    table.at(0).selected = true;
+
+    struct Step {
+        int column;
+        int key;
+        std::vector<std::string> order;
+    };
+    const Step steps[] = {{2, 3, {"a", "b", "c"}},
+                          {2, -3, {"c", "b", "a"}},
+                          {3, 4, {"b", "c", "a"}},
+                          {0, 1, {"b", "a", "c"}},
+                          {0, -1, {"c", "a", "b"}}};
+    for (const Step& step : steps) {
+        table.clickColumn(step.column);
+        EXPECT_EQ(table.sortKey(), step.key);
+        EXPECT_EQ(ids(table), step.order);
+    }
+    table.sortByKey(1);  // a merge's sort leaves the remembered key alone
+    EXPECT_EQ(table.sortKey(), -1);
+    EXPECT_EQ(ids(table), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_TRUE(table.at(0).selected);
+}
+
+TEST(RowTable, SelectionAndDeletes)
+{
+    const CodePage cp;
+    RowTable table(cp);
+    for (const char* id : {"1", "2", "3", "4", "5"}) {
+        table.append(id, "");
+    }
+    table.at(1).selected = true;
+    table.at(2).selected = true;
+    EXPECT_EQ(table.selectedCount(), 2u);
+    table.deleteSelected();
+    EXPECT_EQ(numbers(table), (std::vector<std::string>{"   1", "   4", "   5"}));
+    table.selectAll(true);
+    EXPECT_EQ(table.selectedCount(), 3u);
+    table.deleteAll();
+    EXPECT_TRUE(table.empty());
+}
+
+TEST(RowTable, BatchedUpdateIsACountedBracket)
+{
+    struct Observer : RowTableObserver {
+        std::string events;
+        void tableUpdateBegins() override { events += "B"; }
+        void tableUpdateEnds() override { events += "E"; }
+    } observer;
+    const CodePage cp;
+    RowTable table(cp);
+    table.setObserver(&observer);
+    {
+        BatchedUpdate outer(table);
+        BatchedUpdate inner(table);
+        EXPECT_TRUE(table.isUpdating());
+    }
+    EXPECT_FALSE(table.isUpdating());
+    EXPECT_EQ(observer.events, "BE");
+}
+
+}  // namespace
+}  // namespace quillane

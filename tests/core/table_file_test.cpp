@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "platform/code_page.h"
+#include "support/expect_failure.h"
+#include "support/recording_feedback.h"
+#include "support/temp_dir.h"
+#include "table/row_table.h"
+#include "table/table_file.h"
+
+namespace quillane {
+namespace {
+
+using test::readFile;
+using test::RecordingFeedback;
+using test::TempDir;
+
+const char* const kThreeEntries =
+    "TXT\r\nNumStrings 3\r\n"
+    "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"a\"\r\n"
+    "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"\x95\x5c\"\r\n"
+    "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"again\"\r\n";
+
+TEST(TableFile, LoadsRowsNumberedInFileOrder)
+{
+    TempDir dir;
+    const CodePage cp;
+    RowTable table(cp);
+    table.append("old", "row");
+    table.at(0).previous = "x";
+    RecordingFeedback feedback;
+    LoadTable(dir.write("t.str", kThreeEntries), table, cp, feedback);
+
+    ASSERT_EQ(table.count(), 3u);
+    EXPECT_EQ(table.at(0).number, 1);
+    EXPECT_EQ(table.at(2).number, 3);
+    EXPECT_EQ(table.at(1).id, "IDS_B");
+    EXPECT_EQ(table.at(1).text, "\x95\x5c");
+    EXPECT_EQ(table.at(2).id, "IDS_A");  // a repeated ID is a row of its own
+    for (const Row& row : table.rows()) {
+        EXPECT_EQ(row.status, RowStatus::None);
+        EXPECT_EQ(row.previous, "");
+        EXPECT_FALSE(row.selected);
+    }
+    EXPECT_EQ(feedback.status, "読込件数：3");
+    EXPECT_EQ(feedback.beeps, 1);
+    EXPECT_EQ(feedback.maximum, 3);
+    EXPECT_EQ(feedback.position, 3);
+    EXPECT_EQ(feedback.yields, 3);
+    EXPECT_FALSE(feedback.progressVisible);
+    EXPECT_FALSE(table.isUpdating());
+}
+
+TEST(TableFile, FileWithoutEntriesGivesAnEmptyTable)
+{
+    TempDir dir;
+    const CodePage cp;
+    for (const std::string& path : {dir.path("none.str"), dir.write("t.csv", "IDS_A,old,new\r\n")}) {
+        RowTable table(cp);
+        table.append("old", "row");
+        RecordingFeedback feedback;
+        LoadTable(path, table, cp, feedback);
+        EXPECT_TRUE(table.empty());
+        EXPECT_EQ(feedback.status, "読込件数：0");
+        EXPECT_EQ(feedback.beeps, 1);
+    }
+}
+
+TEST(TableFile, FailedLoadKeepsTheRowsAndReportsNothing)
+{
+    TempDir dir;
+    const CodePage cp;
+    RowTable table(cp);
+    table.append("kept", "row");
+    RecordingFeedback feedback;
+    feedback.status = "before";
+    // A file that exists but cannot be read: here a folder named like a file cannot, so use a
+    // path whose reading fails with a device error.
+    EXPECT_FAILURE(LoadTable("/proc/self/mem", table, cp, feedback), "I/O エラー (5)");
+    ASSERT_EQ(table.count(), 1u);
+    EXPECT_EQ(table.at(0).id, "kept");
+    EXPECT_EQ(feedback.status, "before");
+    EXPECT_EQ(feedback.beeps, 0);
+    EXPECT_FALSE(feedback.progressVisible);
+    EXPECT_FALSE(table.isUpdating());
+}
+
+TEST(TableFile, SavesRowsInDisplayOrder)
+{
+    TempDir dir;
+    const CodePage cp;
+    RowTable table(cp);
+    table.append("IDS_B", "b");
+    table.append("IDS_A", "say \"a\"");
+    table.at(0).previous = "not written";
+    table.clickColumn(2);
+    RecordingFeedback feedback;
+    SaveTable(dir.path("out.str"), table, feedback);
+    EXPECT_EQ(readFile(dir.path("out.str")),
+              "TXT\r\nNumStrings 2\r\n"
+              "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"say \"\"a\"\"\"\r\n"
+              "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"b\"\r\n");
+    EXPECT_EQ(feedback.status, "書込件数：2");
+    EXPECT_EQ(feedback.beeps, 1);
+}
+
+TEST(TableFile, FailedSaveKeepsTheOldFileAndReportsNothing)
+{
+    TempDir dir;
+    const CodePage cp;
+    RowTable table(cp);
+    table.append("IDS_A", "a");
+    RecordingFeedback feedback;
+    EXPECT_FAILURE(SaveTable(dir.path("missing/out.str"), table, feedback), "ファイルが見つかりません");
+    EXPECT_EQ(feedback.beeps, 0);
+    EXPECT_EQ(feedback.status, "");
+}
+
+}  // namespace
+}  // namespace quillane

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"FirstOfTwoSectionsOfTheSameName",
                   "[File Section]\nA=1\n[File Section]\nLast Openfile=second\n",
                   "[File Section]\nA=1\nLast Openfile=/tmp/a.str\n[File Section]\nLast Openfile=second\n"}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WriteCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(SettingsValue, ALineBreakCannotStartALineOfItsOwn)
 {

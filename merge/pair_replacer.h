@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quillane {
+
+class CodePage;
+class PatternAutomaton;
+
+// A find text and the text that replaces it.
+using ReplacementPair = std::pair<std::string, std::string>;
+
+// Applies an ordered list of find/replace pairs to texts: each pair in turn, on the result of
+// the pair before; matching ignores the case of "a"-"z", never starts inside a double-byte
+// character, goes left to right without overlaps and never searches its own replacement.
+//
+// Built once for many texts: one multi-pattern scan of a text tells which pair comes next, so
+// a text costs a scan per pair that changes it rather than a search per pair.
+class PairReplacer {
+public:
+    PairReplacer(std::vector<ReplacementPair> pairs, const CodePage& codePage);
+    ~PairReplacer();
+    PairReplacer(const PairReplacer&) = delete;
+    PairReplacer& operator=(const PairReplacer&) = delete;
+
+    // The text after every pair; equal to `text` when nothing matched.
+    std::string apply(std::string_view text) const;
+
+private:
+    std::vector<ReplacementPair> m_pairs;
+    std::vector<std::string> m_upperFinds;
+    const CodePage& m_codePage;
+    std::unique_ptr<PatternAutomaton> m_automaton;
+};
+
+}  // namespace quillane

@@ -28,22 +28,20 @@ void appendDequoted(std::string_view value, std::string& out, const CodePage& co
     const std::size_t start = out.size();
     std::size_t i = 1;
     for (;;) {
-        if (i >= value.size()) {  // no closing quote
+        const std::size_t quote = codePage.find(value, '"', i);
+        if (quote == std::string_view::npos) {  // no closing quote
             out.resize(start);
             out.append(value);
             return;
         }
-        if (value[i] == '"') {
-            if (i + 1 < value.size() && value[i + 1] == '"') {
-                out += '"';
-                i += 2;
-                continue;
-            }
-            break;  // the closing quote
+        out.append(value.substr(i, quote - i));
+        if (quote + 1 < value.size() && value[quote + 1] == '"') {
+            out += '"';
+            i = quote + 2;
+            continue;
         }
-        const std::size_t length = codePage.charLength(value, i);
-        out.append(value.substr(i, length));
-        i += length;
+        i = quote;  // the closing quote
+        break;
     }
     if (out.size() == start && i + 1 != value.size()) {
         out.append(value);  // "" followed by more: taken as it stands
@@ -60,11 +58,8 @@ void appendQuotedValue(std::string_view line, std::string& out, const CodePage& 
         line = converted;
     }
     line = trimBlanks(line);
-    std::size_t space = 0;
-    while (space < line.size() && line[space] != ' ') {
-        space += codePage.charLength(line, space);
-    }
-    if (space >= line.size()) {
+    const std::size_t space = codePage.find(line, ' ');
+    if (space == std::string_view::npos) {
         return;
     }
     appendDequoted(trimBlanks(line.substr(space + 1)), out, codePage);
@@ -145,14 +140,15 @@ std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage)
     return value;
 }
 
-void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage)
+void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink)
 {
     if (!isExistingFile(path)) {
         return;
     }
     LineReader reader(path);
     std::string_view line;
-    std::string entry;
+    std::string id;
+    std::string text;
     // Each keyword test looks at one line; a line that fails it is not looked at again.
     while (reader.next(line)) {
         if (trimBlanks(line) != "StringInfo") {
@@ -161,15 +157,20 @@ void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codeP
         if (!reader.next(line) || trimBlanks(line).substr(0, 3) != "ID ") {
             continue;
         }
-        entry.clear();
-        appendQuotedValue(line, entry, codePage);
-        entry += '=';
+        id.clear();
+        appendQuotedValue(line, id, codePage);
         if (!reader.next(line) || trimBlanks(line).substr(0, 6) != "Value ") {
             continue;
         }
-        appendQuotedValue(line, entry, codePage);
-        list.append(entry);
+        text.clear();
+        appendQuotedValue(line, text, codePage);
+        sink(id, text);
     }
+}
+
+void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage)
+{
+    readStrFile(path, codePage, [&list](std::string_view id, std::string_view text) { list.append(id, text); });
 }
 
 void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback)

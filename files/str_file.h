@@ -16,6 +16,11 @@ class Feedback;
 // file-error message when the file cannot be opened or read (entries read until then stay).
 void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage);
 
+// The same reader handing each entry's ID and text to `sink` (the row table is filled without
+// building an entry list first).
+using StrEntrySink = std::function<void(std::string_view id, std::string_view text)>;
+void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink);
+
 // The dequoted value after the first space of the trimmed keyword line; empty without a space.
 std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage);
 

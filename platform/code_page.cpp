@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/failure.h"
@@ -64,6 +65,7 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
         error = U_ZERO_ERROR;
         ucnv_toUnicode(m_converter, &target, output + 4, &source, &input + 1, nullptr, false, &error);
         m_leadBytes[byte] = U_SUCCESS(error) && target == output;
+        m_byteKind[static_cast<std::size_t>(byte)] = m_leadBytes[byte] ? ByteKind::Lead : ByteKind::UnstableSingle;
     }
     ucnv_resetToUnicode(m_converter);
 
@@ -90,12 +92,13 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
         }
         const std::string single(1, static_cast<char>(byte));
         const std::u16string decoded = decode(single);
-        m_stableSingle[byte] = encode(decoded) == single;
+        m_byteKind[static_cast<std::size_t>(byte)] =
+            encode(decoded) == single ? ByteKind::StableSingle : ByteKind::UnstableSingle;
         if (byte < 0x80 && decoded != std::u16string(1, static_cast<char16_t>(byte))) {
             m_asciiCompatible = false;
         }
     }
-    m_stableDouble = std::make_unique<std::bitset<65536>>();
+    m_stablePair.assign(65536, 0);
     for (int lead = 0; lead < 256; ++lead) {
         if (!m_leadBytes[lead]) {
             continue;
@@ -103,8 +106,10 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
         for (int trail = 0; trail < 256; ++trail) {
             const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
             const std::u16string decoded = decode(pair);
-            (*m_stableDouble)[static_cast<std::size_t>(lead * 256 + trail)] =
-                decoded.size() == 1 && encode(decoded) == pair;
+            m_stablePair[static_cast<std::size_t>(lead * 256 + trail)] = decoded.size() == 1 && encode(decoded) == pair;
+            if (decoded.size() == 1 && decoded[0] != u'?' && static_cast<unsigned>(trail) < m_lowestTrailByte) {
+                m_lowestTrailByte = static_cast<unsigned>(trail);
+            }
         }
     }
 }
@@ -184,20 +189,21 @@ bool CodePage::survivesRoundTrip(std::string_view bytes) const
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
+    const std::uint8_t* stablePair = m_stablePair.data();
     for (std::size_t i = 0; i < size;) {
         const unsigned char byte = data[i];
-        if (byte < 0x80 && m_asciiCompatible) {
+        switch (m_byteKind[byte]) {
+        case ByteKind::StableSingle:
             ++i;
-        } else if (!m_leadBytes[byte]) {
-            if (!m_stableSingle[byte]) {
-                return false;
-            }
-            ++i;
-        } else {
-            if (i + 1 == size || !(*m_stableDouble)[byte * 256u + data[i + 1]]) {
+            break;
+        case ByteKind::UnstableSingle:
+            return false;
+        case ByteKind::Lead:
+            if (i + 1 == size || stablePair[byte * 256u + data[i + 1]] == 0) {
                 return false;
             }
             i += 2;
+            break;
         }
     }
     return true;

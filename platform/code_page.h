@@ -3,7 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -34,6 +34,20 @@ public:
         return isLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
     }
 
+    // The position of the first character `c` at or after `from`, never a trail byte; npos if none.
+    std::size_t find(std::string_view text, char c, std::size_t from = 0) const
+    {
+        if (static_cast<unsigned char>(c) < m_lowestTrailByte) {
+            return text.find(c, from);  // no trail byte can be mistaken for it
+        }
+        for (std::size_t i = from; i < text.size(); i += charLength(text, i)) {
+            if (text[i] == c) {
+                return i;
+            }
+        }
+        return std::string_view::npos;
+    }
+
     std::u16string decode(std::string_view bytes) const;
     std::string encode(std::u16string_view text) const;
     std::string toUtf8(std::string_view bytes) const;
@@ -54,9 +68,11 @@ private:
     int m_number;
     UConverter* m_converter = nullptr;
     std::bitset<256> m_leadBytes;
-    std::bitset<256> m_stableSingle;              // single bytes that survive a round trip
-    std::unique_ptr<std::bitset<65536>> m_stableDouble;  // lead*256+trail pairs that survive
+    enum class ByteKind : std::uint8_t { StableSingle, UnstableSingle, Lead };
+    std::array<ByteKind, 256> m_byteKind{};  // whether a single byte survives a round trip
+    std::vector<std::uint8_t> m_stablePair;  // lead*256+trail: 1 when the pair survives
     bool m_asciiCompatible = false;
+    unsigned m_lowestTrailByte = 256;  // of any double-byte character
     // Some converter tables permute control characters (0x1A, 0x1C, 0x7F); these map the
     // converter's code points below 0x80 back to the bytes' own and the other way round.
     std::array<char16_t, 128> m_fromConverter{};

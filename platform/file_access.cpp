@@ -181,17 +181,16 @@ bool LineReader::next(std::string_view& line)
     m_begin = static_cast<std::size_t>(last - m_buffer.data()) + (lineFeed != nullptr ? 1 : 0);
 
     std::string_view text(first, static_cast<std::size_t>(last - first));
+    // A CR is never part of a line: before the LF it belongs to the line end, elsewhere it is dropped.
+    if (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
+    }
     if (text.find('\r') == std::string_view::npos) {
         line = text;
         return true;
     }
-    // A CR is never part of a line: before the LF it belongs to the line end, elsewhere it is dropped.
-    m_line.clear();
-    for (char c : text) {
-        if (c != '\r') {
-            m_line += c;
-        }
-    }
+    m_line.assign(text);
+    std::erase(m_line, '\r');
     line = m_line;
     return true;
 }

@@ -1,6 +1,5 @@
 #include "table/table_file.h"
 
-#include "files/entry_list.h"
 #include "files/str_file.h"
 #include "platform/feedback.h"
 #include "table/row_table.h"
@@ -33,20 +32,16 @@ void LoadTable(const std::string& path, RowTable& table, const CodePage& codePag
     ProgressShown progress(feedback);
 
     // The file is read completely before the table is touched, so a failed load keeps the rows.
-    EntryList entries;
-    LoadStrFile(path, entries, codePage);
-
     std::vector<Row> rows;
-    rows.reserve(entries.count());
-    feedback.setProgressMaximum(static_cast<long long>(entries.count()));
-    for (std::size_t i = 0; i < entries.count(); ++i) {
-        std::string line = entries.takeLineAt(i);
-        const std::size_t idLength = idOfLine(line).size();
+    readStrFile(path, codePage, [&rows](std::string_view id, std::string_view text) {
         Row& row = rows.emplace_back();
         row.number = static_cast<std::int32_t>(rows.size());
-        row.text.assign(textOfLine(line));
-        line.resize(idLength);
-        row.id = std::move(line);
+        row.id.assign(id);
+        row.text.assign(text);
+    });
+
+    feedback.setProgressMaximum(static_cast<long long>(rows.size()));
+    for (const Row& row : rows) {
         feedback.stepProgress();
         feedback.setStatus("データの読込：", row.id);
         feedback.yield();
@@ -54,7 +49,7 @@ void LoadTable(const std::string& path, RowTable& table, const CodePage& codePag
     table.swapRows(rows);
 
     feedback.beep();
-    feedback.setStatus("読込件数：" + std::to_string(entries.count()));
+    feedback.setStatus("読込件数：" + std::to_string(table.count()));
 }
 
 void SaveTable(const std::string& path, const RowTable& table, Feedback& feedback)

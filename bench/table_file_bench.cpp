@@ -1,0 +1,82 @@
+// Loading and saving tables of growing size: the time per row should stay flat.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/code_page.h"
+#include "platform/feedback.h"
+#include "table/row_table.h"
+#include "table/table_file.h"
+
+namespace {
+
+using namespace quillane;
+
+// A table of `rows` entries with Shift-JIS texts, written once per size.
+std::string tableFile(const CodePage& codePage, long rows)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quillane-bench-" + std::to_string(rows) + ".str")).string();
+    if (std::filesystem::exists(path)) {
+        return path;
+    }
+    RowTable table(codePage);
+    const std::string words[] = {codePage.fromUtf8("ファイルを開けません"), codePage.fromUtf8("表示の設定"),
+                                 "Save \"all\" files", codePage.fromUtf8("ソフトウェア・アップデート")};
+    for (long i = 0; i < rows; ++i) {
+        table.append("IDS_MODULE_" + std::to_string(i), words[i % 4] + " " + std::to_string(i));
+    }
+    SilentFeedback feedback;
+    SaveTable(path, table, feedback);
+    return path;
+}
+
+void BM_LoadTable(benchmark::State& state)
+{
+    const CodePage codePage;
+    const std::string path = tableFile(codePage, state.range(0));
+    SilentFeedback feedback;
+    for (auto _ : state) {
+        RowTable table(codePage);
+        LoadTable(path, table, codePage, feedback);
+        benchmark::DoNotOptimize(table.count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LoadTable)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveTable(benchmark::State& state)
+{
+    const CodePage codePage;
+    RowTable table(codePage);
+    SilentFeedback feedback;
+    LoadTable(tableFile(codePage, state.range(0)), table, codePage, feedback);
+    const std::string out = (std::filesystem::temp_directory_path() / "quillane-bench-out.str").string();
+    for (auto _ : state) {
+        SaveTable(out, table, feedback);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveTable)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_SortByKey(benchmark::State& state)
+{
+    const CodePage codePage;
+    RowTable table(codePage);
+    SilentFeedback feedback;
+    LoadTable(tableFile(codePage, 1'000'000), table, codePage, feedback);
+    int key = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        table.sortByKey(key);
+        key = -key;  // alternate, so that every round really reorders
+    }
+}
+BENCHMARK(BM_SortByKey)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,209 @@
+#include "merge/apply_merge_list.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "files/entry_index.h"
+#include "files/entry_list.h"
+#include "platform/feedback.h"
+#include "platform/text_comparison.h"
+#include "table/row_table.h"
+
+namespace quillane {
+
+namespace {
+
+// A string entry names a row by its ID; every other entry is a find/replace pair.
+bool isStringEntry(std::string_view id)
+{
+    return startsWithBytes(id, "IDS");
+}
+
+// The passes of one merge, in the order they run, with the lists that live as long as it.
+class MergePasses {
+public:
+    MergePasses(EntryList& combined, RowTable& table, const TextComparison& comparison,
+                Feedback& feedback, MergeCounts& counts)
+        : m_combined(combined), m_table(table), m_comparison(comparison), m_feedback(feedback),
+          m_counts(counts)
+    {
+    }
+
+    void run()
+    {
+        m_table.sortByKey(1);  // by row number; the remembered sort key stays
+        m_counts.read = static_cast<long long>(m_combined.count());
+        restartProgress(m_counts.read);
+        classify();
+        replaceWhole();
+        addRows();
+        replaceInPart();
+    }
+
+private:
+    void restartProgress(long long maximum)
+    {
+        m_feedback.setProgressMaximum(maximum);
+        m_feedback.resetProgress();
+    }
+
+    void advance()
+    {
+        m_feedback.yield();
+        m_feedback.stepProgress();
+    }
+
+    // Gathers the IDs of the string entries and moves the pairs out of the combined list, which
+    // keeps the string entries in their order. The pairs are then put in the order they apply.
+    void classify()
+    {
+        std::vector<bool> isPair(m_combined.count());
+        for (std::size_t i = m_combined.count(); i-- > 0;) {
+            const std::string_view id = m_combined.idAt(i);
+            m_feedback.setStatus("分類処理：", id);
+            if (isStringEntry(id)) {
+                m_namedIds.insert(m_comparison.foldKey(id));
+            } else {
+                m_pairs.emplace_back(id, m_combined.textAt(i));
+                isPair[i] = true;
+            }
+            advance();
+        }
+        m_combined.retainIf([&isPair](std::size_t position) { return !isPair[position]; });
+        std::stable_sort(m_pairs.begin(), m_pairs.end(),
+                         [](const ReplacementPair& a, const ReplacementPair& b) {
+                             return CompareReplacementPairs(a, b) < 0;
+                         });
+    }
+
+    // Every row loses the status of the previous merge; a row whose ID a string entry gives
+    // takes that entry (the first one left in list order), so no later row can take it too.
+    void replaceWhole()
+    {
+        const std::size_t rows = m_table.count();
+        restartProgress(static_cast<long long>(rows));
+        EntryIndex index(m_combined, m_comparison);
+        for (std::size_t i = 0; i < rows; ++i) {
+            Row& row = m_table.at(i);
+            m_feedback.setStatus("全置換処理：", row.id);
+            row.status = RowStatus::None;
+            if (const auto found = index.find(row.id)) {
+                const std::string_view text = m_combined.textAt(*found);
+                if (row.text != text) {
+                    row.previous = std::move(row.text);
+                    row.text = text;
+                    row.status = RowStatus::Replaced;
+                    ++m_counts.replacedWhole;
+                } else {
+                    row.status = RowStatus::Identical;
+                    ++m_counts.identical;
+                }
+                index.take(*found);
+            }
+            advance();
+        }
+        m_combined.retainIf([&index](std::size_t position) { return !index.isTaken(position); });
+    }
+
+    // The string entries that no row took become rows at the end, in list order.
+    void addRows()
+    {
+        restartProgress(static_cast<long long>(m_combined.count()));
+        for (std::size_t i = 0; i < m_combined.count(); ++i) {
+            const Row& row = m_table.append(std::string(m_combined.idAt(i)),
+                                            std::string(m_combined.textAt(i)), RowStatus::Added);
+            m_feedback.setStatus("追加処理：", row.id);
+            advance();
+            ++m_counts.added;
+        }
+        m_combined.clear();
+    }
+
+    // The pairs apply to every row that no string entry names. Progress steps once per row
+    // on a maximum that also counts the pairs, so it ends short of the maximum.
+    void replaceInPart()
+    {
+        restartProgress(static_cast<long long>(m_pairs.size()));
+        if (m_pairs.empty()) {
+            return;
+        }
+        const std::size_t rows = m_table.count();
+        m_feedback.setProgressMaximum(m_feedback.progressMaximum() + static_cast<long long>(rows));
+        const PairReplacer replacer(std::move(m_pairs), m_comparison.codePage());
+        for (std::size_t i = 0; i < rows; ++i) {
+            Row& row = m_table.at(i);
+            m_feedback.setStatus("部分置換処理：", row.id);
+            if (!isNamed(row.id)) {
+                std::string result = replacer.apply(row.text);
+                if (result != row.text) {
+                    row.previous = std::move(row.text);
+                    row.text = std::move(result);
+                    row.status = RowStatus::Partial;
+                    ++m_counts.replacedInPart;
+                }
+            }
+            advance();
+        }
+    }
+
+    bool isNamed(std::string_view id) const
+    {
+        return !m_namedIds.empty() && m_namedIds.contains(m_comparison.foldKey(id));
+    }
+
+    EntryList& m_combined;
+    RowTable& m_table;
+    const TextComparison& m_comparison;
+    Feedback& m_feedback;
+    MergeCounts& m_counts;
+    std::unordered_set<std::string> m_namedIds;  // fold keys: equal ignoring case
+    std::vector<ReplacementPair> m_pairs;
+};
+
+void endMerge(RowTable& table, Feedback& feedback, const MergeCounts& counts)
+{
+    feedback.beep();
+    feedback.hideProgress();
+    table.endUpdate();
+    feedback.setStatus(formatResultLine(counts));
+}
+
+}  // namespace
+
+std::string formatResultLine(const MergeCounts& counts)
+{
+    return "読込：" + std::to_string(counts.read) + " 同一：" + std::to_string(counts.identical) +
+           " 全置換：" + std::to_string(counts.replacedWhole) + " 部分置換：" +
+           std::to_string(counts.replacedInPart) + " 追加：" + std::to_string(counts.added);
+}
+
+int CompareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second)
+{
+    if (first.first.size() != second.first.size()) {
+        return first.first.size() > second.first.size() ? -1 : 1;
+    }
+    // std::string compares its bytes as unsigned values.
+    const int order = first.second.compare(second.second);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// The table is updated in one batch; whatever happens, the merge ends with a beep, the progress
+// hidden, the batch closed and the counts reached so far in the status line.
+MergeCounts ApplyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
+                           Feedback& feedback)
+{
+    feedback.showProgress();
+    feedback.resetProgress();
+    table.beginUpdate();
+    MergeCounts counts;
+    try {
+        MergePasses(combined, table, comparison, feedback, counts).run();
+    } catch (...) {
+        endMerge(table, feedback, counts);
+        throw;
+    }
+    endMerge(table, feedback, counts);
+    return counts;
+}
+
+}  // namespace quillane

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "files/entry_list.h"
+#include "merge/apply_merge_list.h"
+#include "platform/code_page.h"
+#include "platform/text_comparison.h"
+#include "support/entry_lines.h"
+#include "support/expect_failure.h"
+#include "support/recording_feedback.h"
+#include "support/row_lines.h"
+#include "table/row_table.h"
+
+namespace quillane {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Remembers every status text, in order.
+class StatusLog : public test::RecordingFeedback {
+public:
+    void setStatus(std::string_view label, std::string_view item) override
+    {
+        RecordingFeedback::setStatus(label, item);
+        texts.push_back(status);
+    }
+    Lines texts;
+};
+
+class ApplyMergeListTest : public ::testing::Test {
+protected:
+    MergeCounts apply(const Lines& entries)
+    {
+        EntryList combined = test::listOf(entries);
+        return ApplyMergeList(combined, table, cmp, feedback);
+    }
+
+    CodePage cp{932};
+    TextComparison cmp{cp, "ja"};
+    RowTable table{cp};
+    StatusLog feedback;
+};
+
+TEST_F(ApplyMergeListTest, EmptyListSortsByNumberAndClearsEveryStatus)
+{
+    test::appendRows(table, {{"IDS_B", "b"}, {"IDS_A", "a"}});
+    table.at(0).status = RowStatus::Replaced;
+    table.at(0).previous = "before";
+    table.clickColumn(2);  // by ID: IDS_A first; the remembered key becomes 3
+
+    const MergeCounts counts = apply({});
+
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1||IDS_B|b|before", "   2||IDS_A|a|"}));
+    EXPECT_EQ(table.sortKey(), 3);
+    EXPECT_EQ(counts.read + counts.identical + counts.replacedWhole + counts.replacedInPart + counts.added, 0);
+    EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
+    EXPECT_EQ(feedback.beeps, 1);
+    EXPECT_FALSE(feedback.progressVisible);
+    EXPECT_FALSE(table.isUpdating());
+}
+
+TEST_F(ApplyMergeListTest, StringEntriesReplaceMatchOrAddRows)
+{
+    test::appendRows(table, {{"IDS_SAME", "same"},
+                             {"ids_case", "Text"},
+                             {"MSG_1", "keep"},
+                             {"IDS_EMPTY", "gone"},
+                             {"IDS_\x82\x60", "full-width A"}});
+    const MergeCounts counts = apply({"IDS_SAME=same",
+                                      "IDS_CASE=text",        // differs in case only: replaced
+                                      "IDS_EMPTY=",
+                                      "IDS_\x82\x81=full-width a",  // case of a full-width letter ignored
+                                      "IDS_A=half-width",     // but not the width: a new row
+                                      "IDS=exactly IDS"});
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1|同一|IDS_SAME|same|",
+                                            "   2|全置|ids_case|text|Text",
+                                            "   3||MSG_1|keep|",
+                                            "   4|全置|IDS_EMPTY||gone",
+                                            "   5|全置|IDS_\x82\x60|full-width a|full-width A",
+                                            "   6|追加|IDS_A|half-width|",
+                                            "   7|追加|IDS|exactly IDS|"}));
+    EXPECT_EQ(feedback.status, "読込：6 同一：1 全置換：3 部分置換：0 追加：2");
+    EXPECT_EQ(counts.replacedWhole, 3);
+}
+
+TEST_F(ApplyMergeListTest, FirstEntryGoesToFirstRowOfAnId)
+{
+    test::appendRows(table, {{"IDS_A", "a1"}, {"MSG", "abc"}, {"IDS_A", "abc"}, {"IDS_B", "b"}});
+    table.sortByKey(-1);  // the merge goes by row number again
+    apply({"IDS_A=first", "IDS_B=b1", "IDS_B=b2", "ab=X"});
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|first|a1",
+                                            "   2|部置|MSG|Xc|abc",
+                                            "   3||IDS_A|abc|",  // named, so no pair touches it
+                                            "   4|全置|IDS_B|b1|b",
+                                            "   5|追加|IDS_B|b2|"}));
+}
+
+TEST_F(ApplyMergeListTest, PairsApplyLongestFirstToRowsNoStringEntryNames)
+{
+    test::appendRows(table, {{"MSG_1", "abcab"},
+                             {"IDS_NAMED", "abc"},
+                             {"IDS_SAME", "abc"},
+                             {"MSG_2", "pq"},
+                             {"MSG_3", "no match"},
+                             {"MSG_4", "ABC"}});
+    apply({"ab=Y", "abc=X", "pq=r", "r=pq", "ids_named=lower-case ids: a pair", "Ids=Y",
+           "IDS_SAME=abc", "IDS_new=abc"});
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1|部置|MSG_1|XY|abcab",
+                                            "   2|部置|IDS_NAMED|X|abc",  // "ids_named" is a pair
+                                            "   3|同一|IDS_SAME|abc|",
+                                            "   4||MSG_2|pq|",  // changed and changed back
+                                            "   5||MSG_3|no match|",
+                                            "   6|部置|MSG_4|X|ABC",
+                                            "   7|追加|IDS_new|abc|"}));
+    EXPECT_EQ(feedback.status, "読込：8 同一：1 全置換：0 部分置換：3 追加：1");
+}
+
+TEST_F(ApplyMergeListTest, AddedRowsAreNumberedAfterTheTable)
+{
+    for (int i = 0; i < 9999; ++i) {
+        table.append("MSG_" + std::to_string(i), "");
+    }
+    apply({"IDS_X=x", "IDS_Y=y"});
+    EXPECT_EQ(formatRowNumber(table.at(9999).number), "10000");
+    EXPECT_EQ(table.at(10000).id, "IDS_Y");
+    EXPECT_EQ(formatRowNumber(table.at(10000).number), "10001");
+
+    RowTable small(cp);
+    test::appendRows(small, {{"MSG_1", ""}, {"MSG_2", ""}});
+    EntryList combined = test::listOf({"IDS_Z=z"});
+    ApplyMergeList(combined, small, cmp, feedback);
+    EXPECT_EQ(test::rowLines(small).back(), "   3|追加|IDS_Z|z|");
+}
+
+TEST_F(ApplyMergeListTest, ReportsEachStepAndProgress)
+{
+    test::appendRows(table, {{"IDS_A", "a"}});
+    apply({"IDS_B=b", "a=A"});
+    EXPECT_EQ(feedback.texts, (Lines{"分類処理：a", "分類処理：IDS_B", "全置換処理：IDS_A", "追加処理：IDS_B",
+                                     "部分置換処理：IDS_A", "部分置換処理：IDS_B",
+                                     "読込：2 同一：0 全置換：0 部分置換：1 追加：1"}));
+    EXPECT_EQ(feedback.yields, 2 + 1 + 1 + 2);
+    EXPECT_EQ(feedback.maximum, 1 + 2);  // the pairs and the rows; steps count the rows only
+    EXPECT_EQ(feedback.position, 2);
+}
+
+// A failure while the merge runs ends it with its end step and the counts reached so far.
+TEST_F(ApplyMergeListTest, FailureEndsTheMergeAndPassesOn)
+{
+    class FailingFeedback : public StatusLog {
+    public:
+        void yield() override
+        {
+            if (++yields == 3) {
+                throw Failure("メモリが足りません");
+            }
+        }
+    };
+    FailingFeedback failing;
+    test::appendRows(table, {{"IDS_A", "a"}, {"IDS_B", "b"}});
+    EntryList combined = test::listOf({"IDS_A=new a", "IDS_B=new b"});
+    EXPECT_FAILURE(ApplyMergeList(combined, table, cmp, failing), "メモリが足りません");
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|new a|a", "   2||IDS_B|b|"}));
+    EXPECT_EQ(failing.status, "読込：2 同一：0 全置換：1 部分置換：0 追加：0");
+    EXPECT_EQ(failing.beeps, 1);
+    EXPECT_FALSE(failing.progressVisible);
+    EXPECT_FALSE(table.isUpdating());
+}
+
+TEST(CompareReplacementPairs, LongerFindFirstThenSmallerReplacement)
+{
+    struct Case {
+        ReplacementPair first, second;
+        int sign;
+    };
+    const Case cases[] = {
+        {{"abc", "z"}, {"ab", "a"}, -1},
+        {{"a", "a"}, {"\x95\x5c", "z"}, 1},  // length counts bytes
+        {{"ab", "b"}, {"cd", "a"}, 1},
+        {{"ab", "a"}, {"cd", "ab"}, -1},     // the beginning of a text goes first
+        {{"ab", "\x95"}, {"cd", "z"}, 1},    // bytes compare unsigned
+        {{"ab", "B"}, {"cd", "b"}, -1},      // case counts
+        {{"ab", "x"}, {"cd", "x"}, 0},
+    };
+    for (const Case& c : cases) {
+        const int result = CompareReplacementPairs(c.first, c.second);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.first.first << " " << c.second.first;
+        const int reversed = CompareReplacementPairs(c.second, c.first);
+        EXPECT_EQ((reversed > 0) - (reversed < 0), -c.sign);
+    }
+}
+
+}  // namespace
+}  // namespace quillane

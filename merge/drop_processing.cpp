@@ -1,0 +1,64 @@
+#include "merge/drop_processing.h"
+
+#include "files/delimited_file.h"
+#include "files/entry_index.h"
+#include "files/entry_list.h"
+#include "files/str_file.h"
+#include "merge/apply_merge_list.h"
+#include "platform/text_comparison.h"
+
+namespace quillane {
+
+// Both lists are sorted first, so the combined list ends in sorted order with the new IDs of
+// each file behind the older ones: the order in which rows are added later. An entry keeps its
+// own ID (letter case included) and takes the later file's text, an empty one included.
+void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparison& comparison)
+{
+    perFile.sortByLines(comparison);
+    combined.sortByLines(comparison);
+
+    if (!combined.empty()) {
+        EntryIndex index(perFile, comparison);
+        for (std::size_t i = 0; i < combined.count(); ++i) {
+            if (const auto found = index.find(combined.idAt(i))) {
+                combined.replaceTextAt(i, perFile.textAt(*found));
+                index.take(*found);
+            }
+        }
+        perFile.retainIf([&index](std::size_t position) { return !index.isTaken(position); });
+    }
+
+    combined.reserve(combined.count() + perFile.count());
+    for (std::size_t i = 0; i < perFile.count(); ++i) {
+        combined.append(perFile.lineAt(i));
+    }
+}
+
+EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison)
+{
+    const CodePage& codePage = comparison.codePage();
+    EntryList combined;
+    EntryList perFile;
+    for (const std::string& path : paths) {
+        perFile.clear();
+        LoadStrFile(path, perFile, codePage);
+        if (perFile.empty()) {
+            LoadDelimitedFile(path, perFile, codePage);
+        }
+        if (!perFile.empty()) {
+            MergeEntryLists(perFile, combined, comparison);
+        }
+    }
+    return combined;
+}
+
+MergeCounts ProcessDrop(const std::vector<std::string>& paths, RowTable& table,
+                        const TextComparison& comparison, Feedback& feedback)
+{
+    // Every file is read before anything is applied, so a file that cannot be read leaves the
+    // table as it was.
+    EntryList combined = ReadDroppedFiles(paths, comparison);
+    return ApplyMergeList(combined, table, comparison, feedback);
+}
+
+}  // namespace quillane

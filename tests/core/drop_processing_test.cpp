@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "files/entry_list.h"
+#include "merge/apply_merge_list.h"
+#include "merge/drop_processing.h"
+#include "platform/code_page.h"
+#include "platform/text_comparison.h"
+#include "support/entry_lines.h"
+#include "support/expect_failure.h"
+#include "support/recording_feedback.h"
+#include "support/row_lines.h"
+#include "support/temp_dir.h"
+#include "table/row_table.h"
+
+namespace quillane {
+namespace {
+
+using test::linesOf;
+using test::listOf;
+using Lines = std::vector<std::string>;
+
+std::string strFile(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string content = "TXT\r\nNumStrings " + std::to_string(entries.size()) + "\r\n";
+    for (const auto& [id, text] : entries) {
+        content += "StringInfo\r\n\tID     \"" + id + "\"\r\n\tValue  \"" + text + "\"\r\n";
+    }
+    return content;
+}
+
+class DropProcessingTest : public ::testing::Test {
+protected:
+    // Folds the files' entry lists one after the other, as a drop does.
+    Lines fold(const std::vector<Lines>& files)
+    {
+        EntryList combined;
+        for (const Lines& file : files) {
+            EntryList perFile = listOf(file);
+            MergeEntryLists(perFile, combined, cmp);
+        }
+        return linesOf(combined);
+    }
+
+    CodePage cp{932};
+    TextComparison cmp{cp, "ja"};
+    test::TempDir dir;
+};
+
+TEST_F(DropProcessingTest, FoldsFilesLaterTextWinningEarlierIdKept)
+{
+    struct Case {
+        const char* what;
+        std::vector<Lines> files;
+        Lines combined;
+    };
+    const Case cases[] = {
+        {"one file comes out sorted by whole lines, ignoring case",
+         {{"ids_b=1", "IDS_A=z", "IDS_A=a"}},
+         {"IDS_A=a", "IDS_A=z", "ids_b=1"}},
+        {"a later text wins, an empty one too; new IDs follow in sorted order",
+         {{"IDS_Y=y", "IDS_X=old"}, {"ids_x=new", "IDS_Z=z", "IDS_W=w", "IDS_Y="}},
+         {"IDS_X=new", "IDS_Y=", "IDS_W=w", "IDS_Z=z"}},
+        {"earlier entries are sorted again before each file",
+         {{"IDS_B=b"}, {"IDS_A=a"}, {"IDS_C=c"}},
+         {"IDS_A=a", "IDS_B=b", "IDS_C=c"}},
+        {"an ID given twice by one file: the first in sorted order takes the later text",
+         {{"IDS_D=2", "IDS_D=1"}, {"ids_d=3"}},
+         {"IDS_D=3", "IDS_D=2"}},
+        {"the same file twice",
+         {{"IDS_B=b", "find=put"}, {"IDS_B=b", "find=put"}},
+         {"find=put", "IDS_B=b"}},
+        {"pairs fold like string entries; full-width letters keep their width",
+         {{"abc=1", "IDS_\x82\x60=x"}, {"ABC=2", "IDS_\x82\x81=y", "IDS_A=z"}},
+         {"abc=2", "IDS_\x82\x60=y", "IDS_A=z"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fold(c.files), c.combined) << c.what;
+    }
+}
+
+TEST_F(DropProcessingTest, PerFileListKeepsWhatItDidNotGiveUp)
+{
+    EntryList combined = listOf({"IDS_A=old"});
+    EntryList perFile = listOf({"IDS_C=c", "ids_a=new", "IDS_B=b"});
+    MergeEntryLists(perFile, combined, cmp);
+    EXPECT_EQ(linesOf(perFile), (Lines{"IDS_B=b", "IDS_C=c"}));
+    EXPECT_EQ(linesOf(combined), (Lines{"IDS_A=new", "IDS_B=b", "IDS_C=c"}));
+}
+
+TEST_F(DropProcessingTest, ReadsEachFileAsStrOrElseAsDelimitedText)
+{
+    const std::string str = dir.write("a.str", strFile({{"IDS_B", "b"}, {"IDS_A", "\x95\x5c"}}));
+    const std::string csv = dir.write("b.csv", "IDS_B,old,b2\r\n,find,put\r\n");
+    const std::string empty = dir.write("empty.str", strFile({}));
+    const std::string nothing = dir.write("nothing.csv", "// nothing here\r\n");
+    EXPECT_EQ(linesOf(ReadDroppedFiles({str, nothing, csv}, cmp)),
+              (Lines{"IDS_A=\x95\x5c", "IDS_B=b2", "find=put"}));
+    // An STR file without a block is delimited text: each line an ID with an empty text.
+    EXPECT_EQ(linesOf(ReadDroppedFiles({empty}, cmp)), (Lines{"NumStrings 0=", "TXT="}));
+}
+
+TEST_F(DropProcessingTest, FileThatCannotBeReadEndsTheDropWithTheTableUntouched)
+{
+    RowTable table(cp);
+    test::appendRows(table, {{"IDS_A", "a"}});
+    table.at(0).status = RowStatus::Replaced;
+    test::RecordingFeedback feedback;
+    const std::string good = dir.write("good.csv", "IDS_A,,new\r\n");
+    const std::string missing = dir.path("missing.csv");
+
+    EXPECT_FAILURE(ProcessDrop({good, missing}, table, cmp, feedback),
+                   "ファイル \"" + missing + "\" は開けません。指定されたファイルが見つかりません");
+    EXPECT_FAILURE(ProcessDrop({dir.path("")}, table, cmp, feedback),
+                   "ファイル \"" + dir.path("") + "\" は開けません。指定されたパスはフォルダーです");
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|a|"}));
+    EXPECT_EQ(feedback.beeps, 0);
+    EXPECT_EQ(feedback.statusCalls, 0);
+}
+
+TEST_F(DropProcessingTest, AppliesTheCombinedDropOnceEvenWhenEmpty)
+{
+    RowTable table(cp);
+    test::appendRows(table, {{"IDS_A", "a"}, {"MSG", "find me"}});
+    table.at(0).status = RowStatus::Added;
+    test::RecordingFeedback feedback;
+
+    ProcessDrop({dir.write("nothing.csv", "")}, table, cmp, feedback);
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1||IDS_A|a|", "   2||MSG|find me|"}));
+    EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
+
+    const MergeCounts counts =
+        ProcessDrop({dir.write("a.str", strFile({{"IDS_A", "a1"}, {"IDS_B", "b"}})),
+                     dir.write("b.csv", "ids_a,,a2\r\n,find,found\r\n")},
+                    table, cmp, feedback);
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|a2|a", "   2|部置|MSG|found me|find me",
+                                            "   3|追加|IDS_B|b|"}));
+    EXPECT_EQ(counts.read, 3);
+    EXPECT_EQ(feedback.beeps, 2);
+}
+
+}  // namespace
+}  // namespace quillane

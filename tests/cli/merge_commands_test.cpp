@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cli_runner.h"
+#include "platform/code_page.h"
+
+namespace quillane::test {
+namespace {
+
+// Status words as the row listing writes them: bytes of the table code page.
+std::string sjis(const std::string& utf8)
+{
+    return CodePage(932).fromUtf8(utf8);
+}
+
+const char* const kDropStr =
+    "TXT\r\nNumStrings 1\r\n"
+    "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"\x95\x5c\x8e\xa6\"\r\n";
+const char* const kDropCsv = "IDS_NEW,,new\r\n,SAY,tell\r\n";
+
+TEST(MergeCommands, EntriesPrintsTheCombinedListOfTheFiles)
+{
+    TempDir dir;
+    const CliResult result = runCli({"entries", dir.write("drop.str", kDropStr), dir.write("drop.csv", kDropCsv)});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "IDS_B=\x95\x5c\x8e\xa6\r\nIDS_NEW=new\r\nSAY=tell\r\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(MergeCommands, MergeAppliesTheDropsAsOneDropThenListsSortsAndSaves)
+{
+    TempDir dir;
+    const CliResult result = runCli({"merge", dataFile("small.str"), dir.write("drop.str", kDropStr),
+                                     dir.write("drop.csv", kDropCsv), "--rows", "-", "-o", dir.path("out.str")});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "\"   1\",\"" + sjis("同一") + "\",\"IDS_B\",\"\x95\x5c\x8e\xa6\",\"\"\r\n"
+              "\"   2\",\"" + sjis("部置") + "\",\"ids_a\",\"tell \"\"hi\"\"\",\"say \"\"hi\"\"\"\r\n"
+              "\"   3\",\"\",\"MSG_C\",\"\",\"\"\r\n"
+              "\"   4\",\"" + sjis("追加") + "\",\"IDS_NEW\",\"new\",\"\"\r\n"
+              "読込：3 同一：1 全置換：0 部分置換：1 追加：1\n");
+    EXPECT_EQ(readFile(dir.path("out.str")),
+              "TXT\r\nNumStrings 4\r\n"
+              "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"\x95\x5c\x8e\xa6\"\r\n"
+              "StringInfo\r\n\tID     \"ids_a\"\r\n\tValue  \"tell \"\"hi\"\"\"\r\n"
+              "StringInfo\r\n\tID     \"MSG_C\"\r\n\tValue  \"\"\r\n"
+              "StringInfo\r\n\tID     \"IDS_NEW\"\r\n\tValue  \"new\"\r\n");
+
+    const CliResult sorted =
+        runCli({"merge", dataFile("small.str"), dir.path("drop.csv"), "--sort", "-3", "--rows", "-"});
+    ASSERT_EQ(sorted.exitStatus, 0) << sorted.err;
+    EXPECT_EQ(sorted.out.substr(0, sorted.out.find("\r\n")),
+              "\"   3\",\"\",\"MSG_C\",\"\",\"\"");  // by ID, descending
+    EXPECT_NE(sorted.out.find("読込：2 同一：0 全置換：0 部分置換：1 追加：1\n"), std::string::npos);
+}
+
+TEST(MergeCommands, UnreadableDropFailsAndWritesNothing)
+{
+    TempDir dir;
+    const std::string missing = dir.path("missing.csv");
+    const CliResult result = runCli({"merge", dataFile("small.str"), dir.write("drop.csv", kDropCsv), missing,
+                                     "-o", dir.path("out.str")});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "ファイル \"" + missing + "\" は開けません。指定されたファイルが見つかりません.\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.path("out.str")));
+
+    const CliResult folder = runCli({"entries", dir.path("")});
+    EXPECT_EQ(folder.exitStatus, 1);
+    EXPECT_EQ(folder.err, "ファイル \"" + dir.path("") + "\" は開けません。指定されたパスはフォルダーです.\n");
+}
+
+}  // namespace
+}  // namespace quillane::test

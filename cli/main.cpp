@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -150,7 +151,8 @@ int run(const Options& options)
         return 0;
     }
 
-    RowTable table(codePage);
+    // Ownership ends with the process (see main).
+    RowTable& table = *new RowTable(codePage);
     std::string statusLine;
     {
         TerminalFeedback feedback(codePage);
@@ -191,12 +193,16 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return 0;
     }
+    int status = 1;
     try {
-        return run(options);
+        status = run(options);
     } catch (const Failure& failure) {
         std::cerr << failureReportText(failure.what()) << '\n';
     } catch (const std::exception& error) {
         std::cerr << failureReportText(error.what()) << '\n';
     }
-    return 1;
+    // Everything is written: end without freeing a table of maybe a million rows string by string.
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

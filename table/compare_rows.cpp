@@ -13,13 +13,6 @@ unsigned char sortByte(char c)
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
 }
 
-// The "%4d" text of a row number, without allocating.
-std::string_view numberText(std::int32_t number, char (&buffer)[16])
-{
-    const int length = std::snprintf(buffer, sizeof buffer, "%4d", number);
-    return {buffer, static_cast<std::size_t>(length)};
-}
-
 }  // namespace
 
 int compareSortTexts(std::string_view a, std::string_view b)
@@ -35,30 +28,30 @@ int compareSortTexts(std::string_view a, std::string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words)
+std::string_view sortField(const Row& row, int key, const StatusWords& words, char (&buffer)[16])
 {
-    int result = 0;
     switch (std::abs(key)) {
     case 0:
     case 1: {
-        char first[16];
-        char second[16];
-        result = compareSortTexts(numberText(a.number, first), numberText(b.number, second));
-        break;
+        const int length = std::snprintf(buffer, sizeof buffer, "%4d", row.number);
+        return {buffer, static_cast<std::size_t>(length)};
     }
     case 2:
-        result = compareSortTexts(words[static_cast<std::size_t>(a.status)], words[static_cast<std::size_t>(b.status)]);
-        break;
+        return words[static_cast<std::size_t>(row.status)];
     case 3:
-        result = compareSortTexts(a.id, b.id);
-        break;
+        return row.id;
     case 4:
-        result = compareSortTexts(a.text, b.text);
-        break;
+        return row.text;
     default:
-        result = compareSortTexts(a.previous, b.previous);
-        break;
+        return row.previous;
     }
+}
+
+int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words)
+{
+    char first[16];
+    char second[16];
+    const int result = compareSortTexts(sortField(a, key, words, first), sortField(b, key, words, second));
     return key < 0 ? -result : result;
 }
 

@@ -9,9 +9,12 @@ namespace quillane {
 // Byte by byte with only "a"-"z" folded to "A"-"Z"; a text that begins the other goes first.
 int compareSortTexts(std::string_view a, std::string_view b);
 
-// Negative when A goes before B under sort key k: |k| <= 1 by row number (as its "%4d"
-// text), else by field |k| - 2 (status, ID, current text, previous text); descending for k < 0.
-// Statuses compare by the bytes of their words in the table code page.
+// The text that sort key k orders a row by: |k| <= 1 the row number as its "%4d" text (made in
+// `buffer`), else field |k| - 2: status (its word in the table code page), ID, current text,
+// previous text.
+std::string_view sortField(const Row& row, int key, const StatusWords& words, char (&buffer)[16]);
+
+// Negative when A goes before B under sort key k; descending for k < 0.
 int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words);
 
 }  // namespace quillane

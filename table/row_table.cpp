@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 
@@ -47,29 +46,84 @@ void RowTable::sortByKey(int key)
     if (m_rows.size() < 2) {
         return;
     }
-    std::vector<std::uint32_t> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    if (std::abs(key) <= 1) {
-        // Row numbers compare as their "%4d" texts; make each text once, not per comparison.
-        std::vector<std::array<char, 16>> numbers(m_rows.size());
-        for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            std::snprintf(numbers[i].data(), numbers[i].size(), "%4d", m_rows[i].number);
+    // The order is that of CompareRows. Each row's field is folded once into one buffer, so
+    // that comparing is a memcmp; the first eight bytes ride along as a number, which settles
+    // most comparisons without touching the buffer.
+    struct SortKey {
+        std::uint64_t head;
+        std::size_t offset;
+        std::uint32_t length;
+        std::uint32_t row;
+    };
+    std::vector<SortKey> keys(m_rows.size());
+    std::vector<std::string_view> fields(m_rows.size());
+    std::vector<std::array<char, 16>> numbers(std::abs(key) <= 1 ? m_rows.size() : 0);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        char buffer[16];
+        fields[i] = sortField(m_rows[i], key, m_statusWords, buffer);
+        if (!numbers.empty()) {
+            std::copy_n(buffer, sizeof buffer, numbers[i].data());
+            fields[i] = std::string_view(numbers[i].data(), fields[i].size());
         }
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int result = compareSortTexts(numbers[a].data(), numbers[b].data());
-            return key < 0 ? result > 0 : result < 0;
-        });
+        total += fields[i].size();
+    }
+    std::string folded(total, '\0');
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const std::string_view field = fields[i];
+        std::transform(field.begin(), field.end(), folded.begin() + static_cast<std::ptrdiff_t>(offset),
+                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; });
+        keys[i] = {0, offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
+        offset += field.size();
+    }
+    // The head holds the eight bytes after the prefix that every field shares ("IDS_" in a
+    // table of IDs), where the fields start to differ.
+    const auto fieldOf = [&folded](const SortKey& k) { return std::string_view(folded).substr(k.offset, k.length); };
+    std::size_t shared = fieldOf(keys[0]).size();
+    for (const SortKey& k : keys) {
+        const std::string_view field = fieldOf(k);
+        shared = std::min(shared, field.size());
+        shared = static_cast<std::size_t>(
+            std::mismatch(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(shared), fieldOf(keys[0]).begin()).first -
+            field.begin());
+    }
+    for (SortKey& k : keys) {
+        const std::string_view field = fieldOf(k);
+        for (std::size_t b = shared; b < shared + 8; ++b) {
+            k.head = k.head << 8 | (b < field.size() ? static_cast<unsigned char>(field[b]) : 0u);
+        }
+    }
+    const auto less = [&folded](const SortKey& a, const SortKey& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        return std::string_view(folded).substr(a.offset, a.length) < std::string_view(folded).substr(b.offset, b.length);
+    };
+    if (key < 0) {
+        std::sort(keys.begin(), keys.end(), [&less](const SortKey& a, const SortKey& b) { return less(b, a); });
     } else {
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return CompareRows(m_rows[a], m_rows[b], key, m_statusWords) < 0;
-        });
+        std::sort(keys.begin(), keys.end(), less);
     }
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
-    for (const std::uint32_t i : order) {
-        sorted.push_back(std::move(m_rows[i]));
+    // Put each row in its place by following the cycles of the permutation, without a second table.
+    std::vector<bool> placed(m_rows.size(), false);
+    for (std::size_t start = 0; start < m_rows.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        Row held = std::move(m_rows[start]);
+        std::size_t target = start;
+        for (;;) {
+            placed[target] = true;
+            const std::size_t source = keys[target].row;
+            if (source == start) {
+                m_rows[target] = std::move(held);
+                break;
+            }
+            m_rows[target] = std::move(m_rows[source]);
+            target = source;
+        }
     }
-    m_rows.swap(sorted);
 }
 
 void RowTable::clickColumn(int column)

@@ -1,5 +1,7 @@
 #include "table/table_file.h"
 
+#include <filesystem>
+
 #include "files/str_file.h"
 #include "platform/feedback.h"
 #include "table/row_table.h"
@@ -24,6 +26,16 @@ private:
     Feedback& m_feedback;
 };
 
+// An upper bound for the entries of a file, from the least bytes a block takes: reserving it
+// costs nothing until rows are written, and saves regrowing a large table while it loads.
+std::size_t likelyEntryCount(const std::string& path)
+{
+    constexpr std::size_t kSmallestBlock = 30;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::size_t>(size / kSmallestBlock);
+}
+
 }  // namespace
 
 void LoadTable(const std::string& path, RowTable& table, const CodePage& codePage, Feedback& feedback)
@@ -33,6 +45,7 @@ void LoadTable(const std::string& path, RowTable& table, const CodePage& codePag
 
     // The file is read completely before the table is touched, so a failed load keeps the rows.
     std::vector<Row> rows;
+    rows.reserve(likelyEntryCount(path));
     readStrFile(path, codePage, [&rows](std::string_view id, std::string_view text) {
         Row& row = rows.emplace_back();
         row.number = static_cast<std::int32_t>(rows.size());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/code_page.h"
 #include "table/compare_rows.h"
 #include "table/row_table.h"
@@ -70,6 +72,34 @@ TEST(RowTable, ComparesBytesFoldingOnlyAsciiLetters)
     EXPECT_LT(compareSortTexts("ab", "abc"), 0);
     EXPECT_GT(compareSortTexts("\x83\x76", "\x83\x55"), 0);  // a trail byte "v" folds like a letter: 0x56 > 0x55
     EXPECT_LT(compareSortTexts("\x83\x76", "\x83\x57"), 0);
+}
+
+TEST(RowTable, SortByKeyOrdersAsCompareRowsOnRandomRows)
+{
+    // Fields share long prefixes and differ in case, length and in bytes around the letters.
+    const CodePage cp;
+    RowTable table(cp);
+    std::mt19937 random(7);
+    const std::string alphabet = std::string("aAzZ_[`{\x00\x83\x76", 11);
+    const auto randomText = [&](std::size_t prefix) {
+        std::string text = std::string("IDS_COMMON_PREFIX").substr(0, prefix);
+        for (std::size_t n = random() % 12; n > 0; --n) {
+            text += alphabet[random() % alphabet.size()];
+        }
+        return text;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        Row& row = table.append(randomText(random() % 18), randomText(random() % 3),
+                                static_cast<RowStatus>(random() % 5));
+        row.previous = randomText(random() % 10);
+        row.number = static_cast<std::int32_t>(random() % 20000);
+    }
+    for (int key = -5; key <= 5; ++key) {
+        table.sortByKey(key);
+        for (std::size_t i = 1; i < table.count(); ++i) {
+            ASSERT_LE(CompareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0) << "key " << key;
+        }
+    }
 }
 
 TEST(RowTable, SortsStatusesByTheirShiftJisBytes)

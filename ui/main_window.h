@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/text_comparison.h"
+#include "table/clipboard_text.h"
+#include "table/row_table.h"
+#include "ui/window_setup.h"
+
+class QFileDialog;
+class QFrame;
+class QItemSelection;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QMimeData;
+class QProgressBar;
+class QStatusBar;
+class QTableView;
+
+namespace quillane {
+
+class RowTableModel;
+class WindowFeedback;
+
+// The main window fmMain: the row table in LstView, the commands in the menu bar and in the
+// list's popup menu, the file dialogs, and the status bar with the status line and PrgBar.
+// It lives for the whole run; destroying it ends the program, which writes backup.str and
+// the settings file.
+//
+// One command runs at a time. While a command runs (a load or a merge lets the window repaint
+// now and then), user input waits, a further command is kept until it has ended, a drop is
+// refused and a close is put off, so nothing changes the table under the running operation
+// and the exit backup holds its result.
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfmMain(WindowSetup setup, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    const RowTable& rowTable() const { return m_table; }
+
+    // Files dropped on the window: whole local paths in the order of the drop.
+    void WMDropFiles(const std::vector<std::string>& paths);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Handler = void (TfmMain::*)();
+
+    void buildLayout();
+    void buildListView();
+    void buildStatusBar();
+    void buildActions();
+    QAction* createAction(const char* name, const char* category, const char* caption, Handler handler);
+    void buildMenus();
+    std::unique_ptr<QFileDialog> createFileDialog(const QString& name, const QString& title,
+                                                  const QStringList& filters);
+    std::unique_ptr<QFileDialog> createOpDlg();
+    std::unique_ptr<QFileDialog> createSvDlg();
+    void FormCreate();
+    void FormDestroy();
+
+    void runCommand(const std::function<void()>& command);
+    void reportFailure(const std::string& message);
+    std::optional<QString> runFileDialog(QFileDialog& dialog, QString& fileName);
+    bool acceptsDrop(const QMimeData* mimeData) const;
+
+    void ActFileLoadStrExecute();
+    void ActFileSaveStrExecute();
+    void AtFileExitExecute();
+    void ActPopSelAllExecute();
+    void ActPopUnSelExecute();
+    void ActPopCopyIDExecute();
+    void ActPopCopyOldExecute();
+    void ActPopCopyNewExecute();
+    void ActPopCopyStrExecute();
+    void ActPopCopyCSVExecute();
+    void AtPopDeleteAllExecute();
+    void ActPopDeleteSelExecute();
+    void ActPopUndoSelExecute();
+    void ActEditUndoAllExecute();
+    void copySelectedRows(CopyMode mode);
+
+    void LstViewSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
+    void LstViewColumnClick(int column);
+    void StsBarResize();
+    void showTableSelection();
+
+    WindowSetup m_setup;
+    CodePage m_codePage;
+    TextComparison m_comparison;
+    RowTable m_table;
+    std::unique_ptr<RowTableModel> m_model;  // destroyed before the table it observes
+    std::unique_ptr<WindowFeedback> m_feedback;
+
+    // The file names of the open dialog OpDlg and the save dialog SvDlg: remembered from the
+    // last run, then the last confirmed choice.
+    QString m_openFileName;
+    QString m_saveFileName;
+
+    bool m_busy = false;
+    bool m_closePending = false;
+    bool m_showingSelection = false;
+    std::vector<std::function<void()>> m_deferred;
+
+    // The designed components, by their designer names.
+    QFrame* Panel1 = nullptr;
+    QMenuBar* ActionMainMenuBar1 = nullptr;
+    QTableView* LstView = nullptr;
+    QStatusBar* StsBar = nullptr;
+    QLabel* m_statusPanel = nullptr;    // panel 0: the status line
+    QLabel* m_progressPanel = nullptr;  // panel 1: under PrgBar
+    QProgressBar* PrgBar = nullptr;
+    QMenu* PopActBarList = nullptr;
+
+    // The action list, in its order.
+    QAction* ActFileLoadStr = nullptr;
+    QAction* ActFileSaveStr = nullptr;
+    QAction* AtFileExit = nullptr;
+    QAction* ActPopSelAll = nullptr;
+    QAction* ActPopUnSel = nullptr;
+    QAction* ActPopCopyID = nullptr;
+    QAction* ActPopCopyNew = nullptr;
+    QAction* ActPopCopyOld = nullptr;
+    QAction* ActPopCopyStr = nullptr;
+    QAction* ActPopCopyCSV = nullptr;
+    QAction* AtPopDeleteAll = nullptr;
+    QAction* ActPopDeleteSel = nullptr;
+    QAction* ActPopUndoSel = nullptr;
+    QAction* ActEditUndoAll = nullptr;
+};
+
+}  // namespace quillane

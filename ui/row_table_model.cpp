@@ -1,0 +1,78 @@
+#include "ui/row_table_model.h"
+
+#include <array>
+
+#include "ui/code_page_text.h"
+
+namespace quillane {
+
+namespace {
+
+const std::array<const char*, 5> kCaptions = {"#", "状態", "識別", "現テキスト", "前テキスト"};
+
+}  // namespace
+
+RowTableModel::RowTableModel(RowTable& table, const CodePage& codePage, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table), m_codePage(codePage),
+      m_shownRows(static_cast<int>(table.count()))
+{
+    m_table.setObserver(this);
+}
+
+RowTableModel::~RowTableModel()
+{
+    m_table.setObserver(nullptr);
+}
+
+int RowTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_shownRows;
+}
+
+int RowTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(kCaptions.size());
+}
+
+QVariant RowTableModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count())
+        return {};
+    const Row& row = m_table.at(static_cast<std::size_t>(index.row()));
+    switch (index.column()) {
+    case 0:
+        return QString::fromLatin1(formatRowNumber(row.number));
+    case 1:
+        return QString::fromUtf8(statusWordUtf8(row.status));
+    case 2:
+        return toQString(m_codePage, row.id);
+    case 3:
+        return toQString(m_codePage, row.text);
+    case 4:
+        return toQString(m_codePage, row.previous);
+    default:
+        return {};
+    }
+}
+
+QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= static_cast<int>(kCaptions.size()))
+        return {};
+    return QString::fromUtf8(kCaptions[static_cast<std::size_t>(section)]);
+}
+
+Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void RowTableModel::tableUpdateEnds()
+{
+    beginResetModel();
+    m_shownRows = static_cast<int>(m_table.count());
+    endResetModel();
+}
+
+}  // namespace quillane

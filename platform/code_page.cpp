@@ -164,7 +164,11 @@ std::string CodePage::toUtf8(std::string_view bytes) const
     if (ascii) {
         return std::string(bytes);
     }
-    const std::u16string text = decode(bytes);
+    return utf16ToUtf8(decode(bytes));
+}
+
+std::string utf16ToUtf8(std::u16string_view text)
+{
     std::string result(text.size() * 3 + 1, '\0');
     int32_t length = 0;
     UErrorCode error = U_ZERO_ERROR;

@@ -80,4 +80,6 @@ private:
     bool m_permutesAscii = false;
 };
 
+std::string utf16ToUtf8(std::u16string_view text);
+
 }  // namespace quillane

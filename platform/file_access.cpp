@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -116,7 +118,11 @@ LineReader::LineReader(const std::string& path)
     if (m_fd < 0) {
         throw Failure(fileErrorMessage(errno));
     }
-    m_buffer.resize(kBlockSize);
+    // A small file gets a block of its own size, not a whole one: dropping many small files
+    // should not cost a zeroed megabyte each. fill() grows the block when a line needs more.
+    struct stat status {};
+    const bool small = ::fstat(m_fd, &status) == 0 && static_cast<std::uint64_t>(status.st_size) < kBlockSize;
+    m_buffer.resize(small ? std::max<std::size_t>(static_cast<std::size_t>(status.st_size), 1) : kBlockSize);
 }
 
 LineReader::~LineReader()

@@ -28,17 +28,6 @@ std::u16string foldCase(const std::u16string& text)
     return folded;
 }
 
-std::string toUtf8(const std::u16string& text)
-{
-    std::string result(text.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strToUTF8WithSub(result.data(), static_cast<int32_t>(result.size()), &length, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &error);
-    result.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
-    return result;
-}
-
 }  // namespace
 
 TextComparison::TextComparison(const CodePage& codePage, const std::string& locale) : m_codePage(codePage)
@@ -67,7 +56,7 @@ std::string TextComparison::foldKey(std::string_view text) const
         }
         return key;
     }
-    return toUtf8(foldCase(m_codePage.decode(text)));
+    return utf16ToUtf8(foldCase(m_codePage.decode(text)));
 }
 
 bool TextComparison::equalIgnoringCase(std::string_view a, std::string_view b) const
@@ -89,7 +78,7 @@ std::string TextComparison::sortKey(std::string_view text) const
     key.resize(static_cast<std::size_t>(length));
     // The collation key ends with its only zero byte, so appending the folded text keeps
     // the collation order and breaks its ties by code point (UTF-8 sorts as code points do).
-    key += toUtf8(folded);
+    key += utf16ToUtf8(folded);
     return key;
 }
 

@@ -6,6 +6,14 @@
 
 namespace quillane {
 
+namespace {
+
+// At most this many cells of complete transitions (4 bytes each); deeper nodes beyond them
+// fall back on their own edges and failure links.
+constexpr std::size_t kTransitionCells = std::size_t{1} << 21;
+
+}  // namespace
+
 PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
                                    const CodePage& codePage)
     : m_codePage(codePage)
@@ -13,13 +21,14 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
     // The trie of all patterns, its children and ending patterns kept per node while it grows.
     std::vector<std::vector<Edge>> children(1);
     std::vector<std::vector<std::uint32_t>> endings(1);
-    std::vector<std::uint32_t> depths(1, 0);
     for (std::size_t number = 0; number < patterns.size(); ++number) {
         if (patterns[number].empty())
             continue;
         std::uint32_t node = 0;
         for (char c : patterns[number]) {
             const auto byte = static_cast<unsigned char>(c);
+            if (m_byteClass[byte] == 0)
+                m_byteClass[byte] = static_cast<std::uint32_t>(m_classCount++);
             auto& edges = children[node];
             auto edge = std::find_if(edges.begin(), edges.end(),
                                      [byte](const Edge& e) { return e.byte == byte; });
@@ -28,7 +37,6 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
                 edges.push_back({byte, created});
                 children.emplace_back();
                 endings.emplace_back();
-                depths.push_back(depths[node] + 1);
                 node = created;
             } else {
                 node = edge->target;
@@ -37,43 +45,59 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
         endings[node].push_back(static_cast<std::uint32_t>(number));
     }
 
-    // Flattened into a few arrays so that scanning touches little memory.
-    m_nodes.resize(children.size());
-    for (std::size_t id = 0; id < children.size(); ++id) {
-        Node& node = m_nodes[id];
-        node.depth = depths[id];
-        std::sort(children[id].begin(), children[id].end(),
+    // Numbered breadth first, so that a node's failure link always points to an earlier node.
+    std::vector<std::uint32_t> order{0};
+    std::vector<std::uint32_t> numberOf(children.size());
+    for (std::size_t head = 0; head < order.size(); ++head) {
+        std::sort(children[order[head]].begin(), children[order[head]].end(),
                   [](const Edge& a, const Edge& b) { return a.byte < b.byte; });
+        for (const Edge& edge : children[order[head]]) {
+            numberOf[edge.target] = static_cast<std::uint32_t>(order.size());
+            order.push_back(edge.target);
+        }
+    }
+    m_nodes.resize(order.size());
+    for (std::size_t id = 0; id < order.size(); ++id) {
+        Node& node = m_nodes[id];
         node.edgesBegin = static_cast<std::uint32_t>(m_edges.size());
-        m_edges.insert(m_edges.end(), children[id].begin(), children[id].end());
+        for (const Edge& edge : children[order[id]])
+            m_edges.push_back({edge.byte, numberOf[edge.target]});
         node.edgesEnd = static_cast<std::uint32_t>(m_edges.size());
         node.patternsBegin = static_cast<std::uint32_t>(m_patterns.size());
-        m_patterns.insert(m_patterns.end(), endings[id].begin(), endings[id].end());
+        m_patterns.insert(m_patterns.end(), endings[order[id]].begin(), endings[order[id]].end());
         node.patternsEnd = static_cast<std::uint32_t>(m_patterns.size());
     }
-    for (const Edge& edge : children[0])
-        m_rootNext[edge.byte] = edge.target;
 
-    // Failure and output links, breadth first so that every shorter node is done before.
-    std::vector<std::uint32_t> queue{0};
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const std::uint32_t parent = queue[head];
-        for (std::uint32_t e = m_nodes[parent].edgesBegin; e < m_nodes[parent].edgesEnd; ++e) {
-            const Edge edge = m_edges[e];
-            Node& node = m_nodes[edge.target];
-            node.fail = parent == 0 ? 0 : next(m_nodes[parent].fail, edge.byte);
-            node.output = node.patternsBegin < node.patternsEnd
-                              ? static_cast<std::int32_t>(edge.target)
-                              : m_nodes[node.fail].output;
-            queue.push_back(edge.target);
+    // Failure and output links and the complete transitions, node by node: everything a node
+    // needs comes from earlier nodes.
+    m_denseNodes = std::clamp<std::size_t>(kTransitionCells / m_classCount, 1, m_nodes.size());
+    m_transitions.assign(m_denseNodes * m_classCount, 0);
+    for (std::uint32_t id = 0; id < m_nodes.size(); ++id) {
+        const Node& node = m_nodes[id];
+        if (id < m_denseNodes) {
+            for (int byte = 0; byte < 256; ++byte) {
+                const std::uint32_t byteClass = m_byteClass[byte];
+                if (byteClass == 0)
+                    continue;
+                const std::uint32_t target = child(id, static_cast<unsigned char>(byte));
+                m_transitions[id * m_classCount + byteClass] =
+                    target != 0 || id == 0 ? target : m_transitions[node.fail * m_classCount + byteClass];
+            }
+        }
+        for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
+            Node& target = m_nodes[m_edges[e].target];
+            target.depth = node.depth + 1;
+            target.fail = id == 0 ? 0 : next(node.fail, m_edges[e].byte);
+            const bool ends = target.patternsBegin < target.patternsEnd;
+            target.output = ends ? static_cast<std::int32_t>(m_edges[e].target) : m_nodes[target.fail].output;
+            target.outputLimit = std::max(m_nodes[target.fail].outputLimit,
+                                          ends ? m_patterns[target.patternsEnd - 1] + 1 : 0);
         }
     }
 }
 
 std::uint32_t PatternAutomaton::child(std::uint32_t node, unsigned char byte) const
 {
-    if (node == 0)
-        return m_rootNext[byte];
     const Node& n = m_nodes[node];
     for (std::uint32_t e = n.edgesBegin; e < n.edgesEnd && m_edges[e].byte <= byte; ++e) {
         if (m_edges[e].byte == byte)
@@ -85,7 +109,9 @@ std::uint32_t PatternAutomaton::child(std::uint32_t node, unsigned char byte) co
 std::uint32_t PatternAutomaton::next(std::uint32_t node, unsigned char byte) const
 {
     for (;;) {
-        if (const std::uint32_t target = child(node, byte); target != 0 || node == 0)
+        if (node < m_denseNodes)
+            return m_transitions[node * m_classCount + m_byteClass[byte]];
+        if (const std::uint32_t target = child(node, byte); target != 0)
             return target;
         node = m_nodes[node].fail;
     }
@@ -109,6 +135,8 @@ std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     std::uint32_t node = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         node = next(node, static_cast<unsigned char>(text[i]));
+        if (m_nodes[node].outputLimit <= firstPattern)
+            continue;  // nothing that ends here is wanted
         for (std::int32_t out = m_nodes[node].output; out >= 0;
              out = m_nodes[m_nodes[out].fail].output) {
             const Node& hit = m_nodes[out];

@@ -35,6 +35,7 @@ private:
         std::uint32_t fail = 0;            // longest proper suffix that is also a trie node
         std::int32_t output = -1;          // nearest node on the fail chain, itself included,
                                            // where patterns end; -1 when there is none
+        std::uint32_t outputLimit = 0;     // 1 + the highest pattern ending on the fail chain
         std::uint32_t edgesBegin = 0;      // children in m_edges, ordered by byte
         std::uint32_t edgesEnd = 0;
         std::uint32_t patternsBegin = 0;   // patterns ending here in m_patterns, ascending
@@ -49,10 +50,17 @@ private:
     std::uint32_t next(std::uint32_t node, unsigned char byte) const;
 
     const CodePage& m_codePage;
-    std::vector<Node> m_nodes;  // node 0 is the root
+    std::vector<Node> m_nodes;  // breadth first: node 0 is the root, shallow nodes come first
     std::vector<Edge> m_edges;
     std::vector<std::uint32_t> m_patterns;
-    std::array<std::uint32_t, 256> m_rootNext{};  // the root's transitions, dense for speed
+
+    // The complete transitions of the first m_denseNodes nodes, one row per node and one column
+    // per byte class: scanning a text mostly stays in these shallow nodes. Bytes that occur in
+    // no pattern share class 0, which always leads back to the root.
+    std::array<std::uint32_t, 256> m_byteClass{};
+    std::size_t m_classCount = 1;
+    std::size_t m_denseNodes = 0;
+    std::vector<std::uint32_t> m_transitions;
 };
 
 }  // namespace quillane

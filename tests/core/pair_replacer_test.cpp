@@ -110,5 +110,35 @@ TEST(PairReplacer, AgreesWithSequentialReplacementOnRandomInput)
     }
 }
 
+// Thousands of long find texts, one of them using every byte value: more trie nodes than the
+// replacer keeps complete transitions for, so the scan also walks failure links.
+TEST(PairReplacer, AgreesWithSequentialReplacementForLargePairSets)
+{
+    const std::string alphabet = "ab\x95\x5c\x83";
+    std::mt19937 random(77);
+    const auto randomText = [&](std::size_t minLength, std::size_t maxLength) {
+        std::string text(std::uniform_int_distribution<std::size_t>(minLength, maxLength)(random), ' ');
+        for (char& c : text) {
+            c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        }
+        return text;
+    };
+    std::vector<ReplacementPair> pairs(4000);
+    for (auto& [find, replacement] : pairs) {
+        find = randomText(5, 9);
+        replacement = randomText(0, 3);
+    }
+    pairs[0].first.clear();
+    for (int byte = 1; byte < 256; ++byte) {
+        pairs[0].first += static_cast<char>(byte);
+    }
+    const CodePage cp(932);
+    const PairReplacer replacer(pairs, cp);
+    for (int t = 0; t < 300; ++t) {
+        const std::string text = randomText(20, 60);
+        ASSERT_EQ(replacer.apply(text), applySequentially(text, pairs, cp)) << ::testing::PrintToString(text);
+    }
+}
+
 }  // namespace
 }  // namespace quillane

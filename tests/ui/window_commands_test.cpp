@@ -1,0 +1,278 @@
+// The commands of the window, driven as the user drives them: menu actions, clicks on rows
+// and headers, dialogs (answered by the test) and drops.
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTableView>
+#include <QTest>
+
+#include "ui/failure_report.h"
+#include "window_under_test.h"
+
+using quillane::test::WindowUnderTest;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+const Entries kFruit = {{"IDS_A", "りんご"}, {"IDS_B", "みかん"}, {"IDS_C", "ぶどう"}, {"MSG_D", "りんごとみかん"}};
+
+// The canonical STR text of the entries.
+QString strText(const Entries& entries)
+{
+    QString text = QStringLiteral("TXT\r\nNumStrings %1\r\n").arg(entries.size());
+    for (const auto& [id, value] : entries)
+        text += QStringLiteral("StringInfo\r\n\tID     \"%1\"\r\n\tValue  \"%2\"\r\n")
+                    .arg(QString::fromStdString(id), QString::fromStdString(value));
+    return text;
+}
+
+QStringList selectedFlags(WindowUnderTest& run)
+{
+    QStringList flags;
+    for (const quillane::Row& row : run.window().rowTable().rows())
+        flags << (row.selected ? "x" : "-");
+    return flags;
+}
+
+QStringList selectedInView(WindowUnderTest& run)
+{
+    QStringList flags;
+    for (int position = 0; position < run.rowCount(); ++position)
+        flags << (run.list().selectionModel()->isRowSelected(position) ? "x" : "-");
+    return flags;
+}
+
+}  // namespace
+
+class WindowCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadAndSaveThroughTheDialogs()
+    {
+        WindowUnderTest run;
+        const std::string table = writeStrFile(run.folder, "fruit.str", kFruit);
+        run.load(table);
+        QCOMPARE(run.statusLine(), QStringLiteral("読込件数：4"));
+        QCOMPARE(run.rowCount(), 4);
+        QCOMPARE(run.row(0), QStringList({"   1", "", "IDS_A", "りんご", ""}));
+        QCOMPARE(run.row(3), QStringList({"   4", "", "MSG_D", "りんごとみかん", ""}));
+        QCOMPARE(run.dialogs.back().fileName, QString());
+
+        // A cancelled dialog changes nothing; the next run offers the file chosen before.
+        run.cancelDialogOf("ActFileLoadStr");
+        QCOMPARE(run.dialogs.back().fileName, QString::fromStdString(table));
+        QCOMPARE(run.rowCount(), 4);
+        QCOMPARE(run.statusLine(), QStringLiteral("読込件数：4"));
+
+        // Saving overwrites an existing file without a question.
+        const std::string saved = run.folder.write("saved.str", "older content");
+        run.answerDialog(QString::fromStdString(saved));
+        run.trigger("ActFileSaveStr");
+        QCOMPARE(quillane::test::readShiftJisFile(saved), strText(kFruit));
+        QCOMPARE(run.statusLine(), QStringLiteral("書込件数：4"));
+        QVERIFY(run.failures.empty());
+    }
+
+    void failureTextRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Japanese ending") << "ファイルが見つかりません" << "ファイルが見つかりません.";
+        QTest::newRow("closing parenthesis") << "I/O エラー (5)" << "I/O エラー (5)";
+        QTest::newRow("full stop") << "done." << "done.";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void failureTextRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QCOMPARE(quillane::failureReportText(message), text);
+    }
+
+    void failuresAreReportedAndTheWindowGoesOn()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "fruit.str", kFruit));
+        run.answerDialog(QString::fromStdString(run.folder.path("missing/out.str")));
+        run.trigger("ActFileSaveStr");
+        QCOMPARE(run.failures.size(), 1u);
+        QCOMPARE(run.failures[0].caption, QCoreApplication::applicationName());
+        QCOMPARE(run.failures[0].text, QStringLiteral("ファイルが見つかりません."));
+        QCOMPARE(run.statusLine(), QStringLiteral("読込件数：4"));
+
+        // A dropped folder cannot be read as delimited text: the drop ends, the table stays.
+        const std::string folder = run.folder.path("");
+        QVERIFY(run.drop({writeStrFile(run.folder, "drop.str", {{"IDS_A", "x"}}), folder}));
+        QTRY_COMPARE(run.failures.size(), 2u);
+        QVERIFY(run.failures[1].text.startsWith(QStringLiteral("ファイル \"%1\" は開けません。").arg(QString::fromStdString(folder))));
+        QCOMPARE(run.row(0), QStringList({"   1", "", "IDS_A", "りんご", ""}));
+
+        // The window goes on working.
+        run.clickRow(1);
+        run.trigger("ActPopCopyID");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("IDS_B\r\n"));
+    }
+
+    void dropMergesAllFilesAtOnce()
+    {
+        WindowUnderTest run;
+        const std::string table = writeStrFile(run.folder, "fruit.str", kFruit);
+        const std::string strings =
+            writeStrFile(run.folder, "drop.str", {{"IDS_A", "りんご"}, {"IDS_B", "オレンジ"}, {"IDS_NEW", "新しい"}});
+        const std::string csv = writeShiftJisFile(run.folder, "drop.csv", {"IDS_B,みかん,蜜柑", ",りんご,林檎"});
+        run.load(table);
+
+        QVERIFY(run.drop({strings, csv}));
+        QTRY_COMPARE(run.statusLine(), QStringLiteral("読込：4 同一：1 全置換：1 部分置換：1 追加：1"));
+        QCOMPARE(run.rowCount(), 5);
+        QCOMPARE(run.row(0), QStringList({"   1", "同一", "IDS_A", "りんご", ""}));
+        QCOMPARE(run.row(1), QStringList({"   2", "全置", "IDS_B", "蜜柑", "みかん"}));
+        QCOMPARE(run.row(2), QStringList({"   3", "", "IDS_C", "ぶどう", ""}));
+        QCOMPARE(run.row(3), QStringList({"   4", "部置", "MSG_D", "林檎とみかん", "りんごとみかん"}));
+        QCOMPARE(run.row(4), QStringList({"   5", "追加", "IDS_NEW", "新しい", ""}));
+
+        // The file dropped later wins.
+        run.load(table);
+        QVERIFY(run.drop({csv, strings}));
+        QTRY_COMPARE(run.row(1), QStringList({"   2", "全置", "IDS_B", "オレンジ", "みかん"}));
+    }
+
+    void dropIgnoresWhatIsNotALocalFile()
+    {
+        WindowUnderTest run;
+        QVERIFY(!run.drop({}));
+    }
+
+    void copyModes()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "fruit.str", {{"IDS_A", "りんご"}, {"IDS_B", "みかん"}, {"IDS_\"C\"", "ぶ,\"ど\"う"}}));
+        // Selected lowest first: the lines still follow the rows from the top.
+        run.clickRow(2);
+        run.clickRow(0, true);
+        const QList<QPair<const char*, QString>> modes = {
+            {"ActPopCopyID", "IDS_A\r\nIDS_\"C\"\r\n"},
+            {"ActPopCopyOld", "\r\n\r\n"},
+            {"ActPopCopyNew", "りんご\r\nぶ,\"ど\"う\r\n"},
+            {"ActPopCopyStr", "TXT\r\nNumStrings 2\r\n"
+                              "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"りんご\"\r\n"
+                              "StringInfo\r\n\tID     \"IDS_\"\"C\"\"\"\r\n\tValue  \"ぶ,\"\"ど\"\"う\"\r\n"},
+            {"ActPopCopyCSV", "\"IDS_A\",\"\",\"りんご\"\r\n\"IDS_\"\"C\"\"\",\"\",\"ぶ,\"\"ど\"\"う\"\r\n"},
+        };
+        for (const auto& [action, text] : modes) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            run.trigger(action);
+            QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        }
+
+        // With no row selected the clipboard is emptied, in every mode.
+        run.trigger("ActPopUnSel");
+        for (const auto& [action, text] : modes) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            run.trigger(action);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        }
+    }
+
+    void selectionMessage()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "five.str", {{"IDS_1", "a"}, {"IDS_2", "b"}, {"IDS_3", "c"}, {"IDS_4", "d"}, {"IDS_5", "e"}}));
+        const QString loaded = QStringLiteral("読込件数：5");
+
+        run.clickRow(0);
+        QCOMPARE(run.statusLine(), loaded);  // one selected row says nothing
+        run.clickRow(1, true);
+        QCOMPARE(run.statusLine(), QStringLiteral("2件のアイテムを選択"));
+        run.trigger("ActPopSelAll");
+        QCOMPARE(run.statusLine(), QStringLiteral("5件のアイテムを選択"));
+        QCOMPARE(selectedFlags(run), QStringList({"x", "x", "x", "x", "x"}));
+
+        // Unselecting a row leaves the message until the last selected row goes.
+        run.clickRow(3, true);
+        QCOMPARE(run.statusLine(), QStringLiteral("5件のアイテムを選択"));
+        QCOMPARE(selectedFlags(run), QStringList({"x", "x", "x", "-", "x"}));
+        run.clickRow(4);  // the others are unselected, one stays: no row counts 0 on the way
+        QCOMPARE(run.statusLine(), QStringLiteral("5件のアイテムを選択"));
+        run.clickRow(2);  // the one selected row is unselected first: the count passes 0
+        QCOMPARE(run.statusLine(), QString());
+        QCOMPARE(selectedFlags(run), QStringList({"-", "-", "x", "-", "-"}));
+        run.clickRow(0, true);
+        run.trigger("ActPopUnSel");
+        QCOMPARE(run.statusLine(), QString());
+        QCOMPARE(selectedFlags(run), QStringList({"-", "-", "-", "-", "-"}));
+
+        // Select all on a single row says nothing.
+        run.load(writeStrFile(run.folder, "one.str", {{"IDS_1", "a"}}));
+        run.trigger("ActPopSelAll");
+        QCOMPARE(run.statusLine(), QStringLiteral("読込件数：1"));
+        QCOMPARE(selectedFlags(run), QStringList({"x"}));
+    }
+
+    void sortByHeaderClicks()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "t.str", {{"IDS_b", "2"}, {"IDS_A", "3"}, {"IDS_C", "1"}, {"IDS_", "0"}}));
+        run.clickRow(1);  // IDS_A
+        run.clickHeader(2);
+        QCOMPARE(run.column(2), QStringList({"IDS_", "IDS_A", "IDS_b", "IDS_C"}));
+        run.clickHeader(2);
+        QCOMPARE(run.column(2), QStringList({"IDS_C", "IDS_b", "IDS_A", "IDS_"}));
+        run.clickHeader(3);
+        QCOMPARE(run.column(3), QStringList({"0", "1", "2", "3"}));
+        QCOMPARE(run.column(0), QStringList({"   4", "   3", "   1", "   2"}));
+        run.clickHeader(0);
+        QCOMPARE(run.column(0), QStringList({"   1", "   2", "   3", "   4"}));
+
+        // The selected row moved with the sorts, in the table and in the view.
+        QCOMPARE(selectedFlags(run), QStringList({"-", "x", "-", "-"}));
+        QCOMPARE(selectedInView(run), selectedFlags(run));
+        QCOMPARE(run.row(1)[2], QStringLiteral("IDS_A"));
+    }
+
+    void deletingRowsKeepsTheirNumbers()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "five.str", {{"IDS_1", "a"}, {"IDS_2", "b"}, {"IDS_3", "c"}, {"IDS_4", "d"}, {"IDS_5", "e"}}));
+        run.clickRow(1);
+        run.clickRow(2, true);
+        run.trigger("ActPopDeleteSel");
+        QCOMPARE(run.column(0), QStringList({"   1", "   4", "   5"}));
+        QCOMPARE(run.statusLine(), QStringLiteral("2件のアイテムを選択"));  // deleting says nothing
+        QCOMPARE(selectedInView(run), QStringList({"-", "-", "-"}));
+        run.trigger("ActPopDeleteSel");
+        QCOMPARE(run.rowCount(), 3);
+
+        run.trigger("AtPopDeleteAll");
+        QCOMPARE(run.rowCount(), 0);
+        QCOMPARE(run.statusLine(), QStringLiteral("2件のアイテムを選択"));
+        run.trigger("ActPopSelAll");
+        QCOMPARE(run.statusLine(), QStringLiteral("2件のアイテムを選択"));
+    }
+
+    void restoreCommands()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "fruit.str", kFruit));
+        QVERIFY(run.drop({writeStrFile(run.folder, "drop.str", {{"IDS_A", "りんご"}, {"IDS_B", "オレンジ"}, {"IDS_NEW", "新しい"}})}));
+        QTRY_COMPARE(run.rowCount(), 5);
+
+        run.clickRow(1);
+        run.clickRow(4, true);
+        run.trigger("ActPopUndoSel");
+        QCOMPARE(run.statusLine(), QStringLiteral("復元：2"));
+        QCOMPARE(run.rowCount(), 4);
+        QCOMPARE(run.row(1), QStringList({"   2", "", "IDS_B", "みかん", ""}));
+        QCOMPARE(run.row(0), QStringList({"   1", "同一", "IDS_A", "りんご", ""}));
+
+        run.trigger("ActEditUndoAll");
+        QCOMPARE(run.statusLine(), QStringLiteral("復元：4"));
+        QCOMPARE(run.column(1), QStringList({"", "", "", ""}));
+    }
+};
+
+QTEST_MAIN(WindowCommandsTest)
+#include "window_commands_test.moc"

@@ -1,0 +1,172 @@
+// Start and end of the program: the settings file, the exit backup, and what arrives while a
+// long operation lets the window repaint.
+
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "window_under_test.h"
+
+using quillane::test::readFile;
+using quillane::test::readShiftJisFile;
+using quillane::test::WindowUnderTest;
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> numberedEntries(int count)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 1; i <= count; ++i)
+        entries.emplace_back("IDS_" + std::to_string(i), "テキスト" + std::to_string(i));
+    return entries;
+}
+
+}  // namespace
+
+class WindowLifecycleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRunCreatesTheSettingsAndAnEmptyBackup()
+    {
+        WindowUnderTest run;
+        run.cancelDialogOf("ActFileLoadStr");
+        run.cancelDialogOf("ActFileSaveStr");
+        QCOMPARE(run.dialogs[0].fileName, QString());
+        QCOMPARE(run.dialogs[1].fileName, QString());
+        run.end();
+        QCOMPARE(readFile(run.folder.path("quillane.ini")), "[File Section]\r\nLast Openfile=\r\nLast Savefile=\r\n");
+        QCOMPARE(readFile(run.folder.path("backup.str")), "TXT\r\nNumStrings 0\r\n");
+        QVERIFY(run.failures.empty());
+    }
+
+    void settingsCarryOverFromRunToRun()
+    {
+        WindowUnderTest run;
+        run.end();
+        const std::string opened = writeStrFile(run.folder, "table.str", {{"IDS_A", "表"}, {"IDS_B", "ソ"}});
+        const std::string settings = "; kept as it is\r\n[Other]\r\nLast Openfile=other\r\n"
+                                     "[File Section]\r\nLast Savefile=" + run.folder.path("old.str") +
+                                     "\r\nLast Openfile=\r\n\r\n[Last]\r\nx=1\r\n";
+        run.folder.write("quillane.ini", settings);
+
+        run.start();
+        run.load(opened);
+        QCOMPARE(run.dialogs.back().fileName, QString());
+        run.cancelDialogOf("ActFileSaveStr");
+        QCOMPARE(run.dialogs.back().fileName, QString::fromStdString(run.folder.path("old.str")));
+        run.end();
+
+        std::string expected = settings;
+        expected.insert(expected.find("Last Openfile=\r\n") + 14, opened);
+        QCOMPARE(readFile(run.folder.path("quillane.ini")), expected);
+        QCOMPARE(readShiftJisFile(run.folder.path("backup.str")),
+                 QStringLiteral("TXT\r\nNumStrings 2\r\nStringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"表\"\r\n"
+                                "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"ソ\"\r\n"));
+
+        // The file chosen in the last run is offered again.
+        run.start();
+        run.cancelDialogOf("ActFileLoadStr");
+        QCOMPARE(run.dialogs.back().fileName, QString::fromStdString(opened));
+    }
+
+    void tableCodePageFromTheSettings()
+    {
+        WindowUnderTest run;
+        run.end();
+        run.folder.write("quillane.ini", "[Text Section]\r\nCodePage=1252\r\n");
+        const std::string table = run.folder.write("latin.str", "StringInfo\r\nID \"IDS_A\"\r\nValue \"caf\xe9\"\r\n");
+        run.start();
+        run.load(table);
+        QCOMPARE(run.row(0)[3], QStringLiteral("café"));
+        run.end();
+        QCOMPARE(readFile(run.folder.path("backup.str")),
+                 "TXT\r\nNumStrings 1\r\nStringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"caf\xe9\"\r\n");
+    }
+
+    void readOnlySettingsFileIsReportedAfterTheBackup()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "t.str", {{"IDS_A", "a"}}));
+        const std::string ini = run.folder.write("quillane.ini", "[File Section]\r\nLast Openfile=kept\r\n");
+        chmod(ini.c_str(), 0444);
+        run.end();
+        QCOMPARE(run.failures.size(), 1u);
+        QCOMPARE(run.failures[0].text, QString::fromStdString(ini) + QStringLiteral(" に書き込めません."));
+        QCOMPARE(readFile(ini), "[File Section]\r\nLast Openfile=kept\r\n");
+        QCOMPARE(readFile(run.folder.path("backup.str")).substr(0, 25), "TXT\r\nNumStrings 1\r\nString");
+    }
+
+    void unwritableBackupSkipsTheSettings()
+    {
+        WindowUnderTest run;
+        std::filesystem::create_directory(run.folder.path("backup.str"));
+        run.end();
+        QCOMPARE(run.failures.size(), 1u);
+        QVERIFY(!std::filesystem::exists(run.folder.path("quillane.ini")));
+    }
+
+    void whatArrivesDuringALoadWaitsForIt()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "small.str", numberedEntries(3)));
+        const std::string large = writeStrFile(run.folder, "large.str", numberedEntries(200));
+        const std::string drop = writeStrFile(run.folder, "drop.str", {{"IDS_1", "x"}});
+
+        int shownRows = -1;
+        bool visibleAfterClose = false;
+        bool dropTaken = true;
+        QTimer::singleShot(0, &run.window(), [&] {
+            shownRows = run.rowCount();
+            run.window().close();
+            visibleAfterClose = run.window().isVisible();
+            run.trigger("ActPopSelAll");
+            dropTaken = run.drop({drop});
+        });
+        run.load(large);
+
+        QCOMPARE(shownRows, 3);  // the view keeps its rows until the load has ended
+        QVERIFY(visibleAfterClose);
+        QVERIFY(!dropTaken);
+        QCOMPARE(run.rowCount(), 200);
+        QCOMPARE(run.statusLine(), QStringLiteral("読込件数：200"));
+        QVERIFY(run.window().isVisible());
+        // Then the command runs and the close follows.
+        QTRY_VERIFY(!run.window().isVisible());
+        QCOMPARE(run.window().rowTable().selectedCount(), 200u);
+        run.end();
+        QVERIFY(readFile(run.folder.path("backup.str")).starts_with("TXT\r\nNumStrings 200\r\n"));
+    }
+
+    void closeDuringAMergeKeepsItsResult()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "table.str", numberedEntries(100)));
+        const std::string drop = writeStrFile(run.folder, "drop.str", {{"IDS_NEW", "新"}, {"IDS_2", "二"}});
+
+        int shownRows = -1;
+        bool visibleAfterClose = false;
+        QVERIFY(run.drop({drop}));
+        // The merge starts once the drop has been answered; this comes at its first yield.
+        QTimer::singleShot(0, &run.window(), [&] {
+            shownRows = run.rowCount();
+            run.window().close();
+            visibleAfterClose = run.window().isVisible();
+        });
+        QTRY_VERIFY(!run.window().isVisible());
+        QCOMPARE(shownRows, 100);
+        QVERIFY(visibleAfterClose);
+        QCOMPARE(run.statusLine(), QStringLiteral("読込：2 同一：0 全置換：1 部分置換：0 追加：1"));
+        run.end();
+        const std::string backup = readFile(run.folder.path("backup.str"));
+        QVERIFY(backup.starts_with("TXT\r\nNumStrings 101\r\n"));
+        QVERIFY(backup.ends_with("\tID     \"IDS_NEW\"\r\n\tValue  \"\x90\x56\"\r\n"));
+    }
+};
+
+QTEST_MAIN(WindowLifecycleTest)
+#include "window_lifecycle_test.moc"

@@ -1,0 +1,208 @@
+// Merges a combined list into a row table, both decoded from the input, and checks what a
+// merge promises: the counts match the rows' statuses, every string entry went to one row or
+// became an added row, a changed row keeps its former text as previous text, no row that a
+// string entry names is replaced in part, and restoring undoes the merge.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "files/entry_list.h"
+#include "fuzz_support.h"
+#include "merge/apply_merge_list.h"
+#include "merge/restore_rows.h"
+#include "platform/feedback.h"
+#include "platform/text_comparison.h"
+#include "table/row_table.h"
+#include "token_text.h"
+
+namespace {
+
+using namespace quillane;
+
+// Rows as an earlier load, merges, deletes and sorts may have left them: any status and
+// previous text, some selected, unique row numbers in any order (also across 9999 -> 10000,
+// where the text order of the numbers differs from their value order).
+RowTable decodeTable(FuzzedDataProvider& input, const CodePage& codePage)
+{
+    RowTable table(codePage);
+    const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 12);
+    const std::int32_t firstNumber = input.ConsumeBool() ? 9995 : 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string id = fuzz::tokenText(input);
+        Row& row = table.append(std::move(id), fuzz::tokenText(input));
+        row.previous = fuzz::tokenText(input);
+        row.status = static_cast<RowStatus>(input.ConsumeIntegralInRange<int>(0, 4));
+        row.selected = input.ConsumeBool();
+        row.number = firstNumber + static_cast<std::int32_t>(i);
+    }
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        std::swap(table.at(i), table.at(input.ConsumeIntegralInRange<std::size_t>(i, count - 1)));
+    return table;
+}
+
+EntryList decodeList(FuzzedDataProvider& input)
+{
+    EntryList list;
+    const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 12);
+    for (std::size_t i = 0; i < count; ++i)
+        list.append(fuzz::tokenText(input) + "=" + fuzz::tokenText(input));
+    return list;
+}
+
+bool isStringEntry(std::string_view id)
+{
+    return startsWithBytes(id, "IDS");
+}
+
+class CountingFeedback : public SilentFeedback {
+public:
+    void showProgress() override { m_visible = true; }
+    void hideProgress() override { m_visible = false; }
+    void setStatus(std::string_view label, std::string_view item) override
+    {
+        m_status = std::string(label) + std::string(item);
+    }
+    void beep() override { ++m_beeps; }
+
+    bool m_visible = false;
+    std::string m_status;
+    int m_beeps = 0;
+};
+
+struct Check {
+    const RowTable& before;  // sorted by row number, as the merge sorts it
+    const EntryList& list;   // the combined list as given
+    const TextComparison& comparison;
+
+    bool isNamed(std::string_view id) const
+    {
+        for (std::size_t i = 0; i < list.count(); ++i)
+            if (isStringEntry(list.idAt(i)) && comparison.equalIgnoringCase(list.idAt(i), id))
+                return true;
+        return false;
+    }
+
+    bool someEntryGives(const Row& row) const
+    {
+        for (std::size_t i = 0; i < list.count(); ++i)
+            if (isStringEntry(list.idAt(i)) && comparison.equalIgnoringCase(list.idAt(i), row.id) &&
+                list.textAt(i) == row.text)
+                return true;
+        return false;
+    }
+
+    void merged(const RowTable& after, const MergeCounts& counts) const
+    {
+        const std::size_t old = before.count();
+        std::size_t stringEntries = 0;
+        std::size_t pairs = 0;
+        for (std::size_t i = 0; i < list.count(); ++i)
+            ++(isStringEntry(list.idAt(i)) ? stringEntries : pairs);
+
+        FUZZ_CHECK(counts.read == static_cast<long long>(list.count()));
+        FUZZ_CHECK(after.count() == old + static_cast<std::size_t>(counts.added));
+        FUZZ_CHECK(counts.identical + counts.replacedWhole + counts.added ==
+                   static_cast<long long>(stringEntries));
+
+        long long identical = 0, replacedWhole = 0, replacedInPart = 0;
+        for (std::size_t i = 0; i < old; ++i) {
+            const Row& was = before.at(i);
+            const Row& row = after.at(i);
+            FUZZ_CHECK(row.number == was.number && row.id == was.id && row.selected == was.selected);
+            switch (row.status) {
+            case RowStatus::None:
+                FUZZ_CHECK(row.text == was.text && row.previous == was.previous);
+                break;
+            case RowStatus::Identical:
+                ++identical;
+                FUZZ_CHECK(row.text == was.text && row.previous == was.previous);
+                FUZZ_CHECK(someEntryGives(row));
+                break;
+            case RowStatus::Replaced:
+                ++replacedWhole;
+                FUZZ_CHECK(row.text != was.text && row.previous == was.text);
+                FUZZ_CHECK(someEntryGives(row));
+                break;
+            case RowStatus::Partial:
+                ++replacedInPart;
+                FUZZ_CHECK(row.text != was.text && row.previous == was.text);
+                FUZZ_CHECK(!isNamed(row.id) && pairs > 0);
+                break;
+            case RowStatus::Added:
+                FUZZ_CHECK(false);  // only rows behind the old ones are added
+            }
+        }
+        for (std::size_t i = old; i < after.count(); ++i) {
+            const Row& row = after.at(i);
+            FUZZ_CHECK(row.status == RowStatus::Added && row.previous.empty() && !row.selected);
+            FUZZ_CHECK(row.number == static_cast<std::int32_t>(i + 1));
+            FUZZ_CHECK(isStringEntry(row.id) && someEntryGives(row));
+        }
+        FUZZ_CHECK(identical == counts.identical && replacedWhole == counts.replacedWhole &&
+                   replacedInPart == counts.replacedInPart);
+    }
+
+    // Restoring every row brings back the old rows with their texts from before the merge.
+    void restoredAll(const RowTable& merged, const RowTable& restored) const
+    {
+        FUZZ_CHECK(restored.count() == before.count());
+        for (std::size_t i = 0; i < restored.count(); ++i) {
+            const Row& row = restored.at(i);
+            FUZZ_CHECK(row.status == RowStatus::None && row.id == before.at(i).id &&
+                       row.text == before.at(i).text);
+            const bool touched = merged.at(i).status != RowStatus::None;
+            FUZZ_CHECK(row.previous == (touched ? std::string() : before.at(i).previous));
+        }
+    }
+
+    // Restoring the selected rows leaves the others exactly as the merge left them.
+    static void restoredSelected(const RowTable& merged, const RowTable& restored)
+    {
+        std::size_t r = 0;
+        for (const Row& row : merged.rows()) {
+            if (row.selected && row.status == RowStatus::Added)
+                continue;
+            FUZZ_CHECK(r < restored.count());
+            const Row& now = restored.at(r++);
+            FUZZ_CHECK(now.id == row.id && now.number == row.number);
+            if (!row.selected)
+                FUZZ_CHECK(now.status == row.status && now.text == row.text && now.previous == row.previous);
+            else
+                FUZZ_CHECK(now.status == RowStatus::None);
+        }
+        FUZZ_CHECK(r == restored.count());
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const CodePage& codePage = fuzz::codePageFor(input.ConsumeIntegral<std::uint8_t>());
+    const TextComparison& comparison = fuzz::comparisonFor(codePage);
+    RowTable table = decodeTable(input, codePage);
+    const EntryList list = decodeList(input);
+
+    RowTable before = table;
+    before.sortByKey(1);  // the row numbers are unique, so this order is the merge's
+    EntryList combined = list;
+    CountingFeedback feedback;
+    const MergeCounts counts = ApplyMergeList(combined, table, comparison, feedback);
+
+    FUZZ_CHECK(!feedback.m_visible && !table.isUpdating() && feedback.m_beeps == 1);
+    FUZZ_CHECK(feedback.m_status == formatResultLine(counts));
+    const Check check{before, list, comparison};
+    check.merged(table, counts);
+
+    RowTable selected = table;
+    RestoreRows(selected, false, feedback);
+    Check::restoredSelected(table, selected);
+    RowTable all = table;
+    RestoreRows(all, true, feedback);
+    check.restoredAll(table, all);
+    return 0;
+}

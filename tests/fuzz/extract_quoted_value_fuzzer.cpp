@@ -1,0 +1,26 @@
+// Takes the value of any keyword line. The value must come back unchanged when it is written
+// in quoted form and taken again, and a text that the code page keeps as it is must come back
+// from its own quoted form.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "files/str_file.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace quillane;
+    if (size == 0)
+        return 0;
+    const CodePage& codePage = fuzz::codePageFor(data[0]);
+    const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    const std::string value = ExtractQuotedValue(line, codePage);
+    FUZZ_CHECK(codePage.survivesRoundTrip(value));
+    FUZZ_CHECK(ExtractQuotedValue(strValueLine(value), codePage) == value);
+
+    if (codePage.survivesRoundTrip(line))
+        FUZZ_CHECK(ExtractQuotedValue(strIdLine(line), codePage) == line);
+    return 0;
+}

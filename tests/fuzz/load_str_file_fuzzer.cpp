@@ -1,0 +1,36 @@
+// Reads any bytes as an STR file. Besides running clean under the sanitizers, the entries read
+// must survive the STR form: written out in canonical form (here the clipboard's STR form,
+// which shares the writer's lines) and read back, they give the same lines.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "files/entry_list.h"
+#include "files/str_file.h"
+#include "fuzz_support.h"
+#include "table/clipboard_text.h"
+#include "table/row_table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace quillane;
+    static fuzz::MemoryFile file;
+    if (size == 0)
+        return 0;
+    const CodePage& codePage = fuzz::codePageFor(data[0]);
+    file.assign(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+
+    EntryList entries;
+    LoadStrFile(file.path(), entries, codePage);
+
+    RowTable table(codePage);
+    for (std::size_t i = 0; i < entries.count(); ++i)
+        table.append(std::string(entries.idAt(i)), std::string(entries.textAt(i))).selected = true;
+    file.assign(CopySelectedRows(table, CopyMode::StrForm));
+    EntryList again;
+    LoadStrFile(file.path(), again, codePage);
+    FUZZ_CHECK(again.count() == entries.count());
+    for (std::size_t i = 0; i < entries.count(); ++i)
+        FUZZ_CHECK(again.lineAt(i) == entries.lineAt(i));
+    return 0;
+}

@@ -119,6 +119,14 @@ std::string_view lineEndOf(std::string_view content)
     return content.find('\n') != std::string_view::npos ? "\n" : "\r\n";
 }
 
+// Ends an unfinished last line, so that what follows starts a line of its own. A CR there
+// only needs its LF: another line end after it would make the CR part of the line's text.
+void finishLastLine(std::string& text, std::string_view eol)
+{
+    if (!text.empty() && text.back() != '\n')
+        text += text.back() == '\r' ? std::string_view("\n") : eol;
+}
+
 // A value is one line: line breaks in it would start lines of their own.
 std::string singleLine(std::string_view value)
 {
@@ -161,8 +169,7 @@ std::string writeSettingsValue(std::string_view content, std::string_view sectio
 
     auto span = findSection(content, lines, section);
     if (!span) {
-        if (!result.empty() && result.back() != '\n')
-            result += eol;
+        finishLastLine(result, eol);
         result += "[" + std::string(section) + "]";
         result += eol;
         result += keyLine;
@@ -182,8 +189,10 @@ std::string writeSettingsValue(std::string_view content, std::string_view sectio
         if (!trimSpaces(lineText(content, lines[i])).empty())
             after = i;
     const Line& anchor = lines[after];
-    if (anchor.next == anchor.end)  // the last line of the file, without a line end
-        return result.insert(anchor.end, std::string(eol) + keyLine);
+    if (anchor.next == content.size() && content.back() != '\n') {  // the last line, without a line end
+        finishLastLine(result, eol);
+        return result + keyLine;
+    }
     return result.insert(anchor.next, keyLine + std::string(eol));
 }
 

@@ -65,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"AddedToASectionAtTheEndWithoutLineEnd",
                   "[File Section]\r\nLast Savefile=s",
                   "[File Section]\r\nLast Savefile=s\r\nLast Openfile=/tmp/a.str"},
+        WriteCase{"AddedAfterALastLineEndingInACarriageReturn",
+                  "[File Section]\r\nLast Savefile=s\r",
+                  "[File Section]\r\nLast Savefile=s\r\nLast Openfile=/tmp/a.str"},
+        WriteCase{"SectionAppendedAfterALastLineEndingInACarriageReturn",
+                  "[Other]\r\nx=1\r",
+                  "[Other]\r\nx=1\r\n[File Section]\r\nLast Openfile=/tmp/a.str\r\n"},
         WriteCase{"SectionAppendedKeepingTheRest",
                   "; comment \xe6\x97\xa5\r\n[Other]\r\nLast Openfile=keep\r\n\x01\xfe junk",
                   "; comment \xe6\x97\xa5\r\n[Other]\r\nLast Openfile=keep\r\n\x01\xfe junk\r\n"

@@ -78,16 +78,19 @@ private:
 
     // Every row loses the status of the previous merge; a row whose ID a string entry gives
     // takes that entry (the first one left in list order), so no later row can take it too.
+    // Whether a string entry names the row is noted for the partial replacement.
     void replaceWhole()
     {
         const std::size_t rows = m_table.count();
         restartProgress(static_cast<long long>(rows));
         EntryIndex index(m_combined, m_comparison);
+        m_namedRows.reserve(rows + m_combined.count());
         for (std::size_t i = 0; i < rows; ++i) {
             Row& row = m_table.at(i);
             m_feedback.setStatus("全置換処理：", row.id);
             row.status = RowStatus::None;
-            if (const auto found = index.find(row.id)) {
+            const auto found = index.find(row.id);
+            if (found) {
                 const std::string_view text = m_combined.textAt(*found);
                 if (row.text != text) {
                     row.previous = std::move(row.text);
@@ -100,6 +103,7 @@ private:
                 }
                 index.take(*found);
             }
+            m_namedRows.push_back(found || isNamed(row.id));
             advance();
         }
         m_combined.retainIf([&index](std::size_t position) { return !index.isTaken(position); });
@@ -113,6 +117,7 @@ private:
             const Row& row = m_table.append(std::string(m_combined.idAt(i)),
                                             std::string(m_combined.textAt(i)), RowStatus::Added);
             m_feedback.setStatus("追加処理：", row.id);
+            m_namedRows.push_back(true);
             advance();
             ++m_counts.added;
         }
@@ -133,7 +138,7 @@ private:
         for (std::size_t i = 0; i < rows; ++i) {
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
-            if (!isNamed(row.id)) {
+            if (!m_namedRows[i]) {
                 std::string result = replacer.apply(row.text);
                 if (result != row.text) {
                     row.previous = std::move(row.text);
@@ -157,6 +162,7 @@ private:
     Feedback& m_feedback;
     MergeCounts& m_counts;
     std::unordered_set<std::string> m_namedIds;  // fold keys: equal ignoring case
+    std::vector<bool> m_namedRows;               // by row position: pairs leave these alone
     std::vector<ReplacementPair> m_pairs;
 };
 

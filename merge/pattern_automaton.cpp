@@ -75,14 +75,14 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
     for (std::uint32_t id = 0; id < m_nodes.size(); ++id) {
         const Node& node = m_nodes[id];
         if (id < m_denseNodes) {
-            for (int byte = 0; byte < 256; ++byte) {
-                const std::uint32_t byteClass = m_byteClass[byte];
-                if (byteClass == 0)
-                    continue;
-                const std::uint32_t target = child(id, static_cast<unsigned char>(byte));
-                m_transitions[id * m_classCount + byteClass] =
-                    target != 0 || id == 0 ? target : m_transitions[node.fail * m_classCount + byteClass];
+            // A node goes where its failure node goes, except along its own edges.
+            const auto row = m_transitions.begin() + static_cast<std::ptrdiff_t>(id * m_classCount);
+            if (id != 0) {
+                std::copy_n(m_transitions.begin() + static_cast<std::ptrdiff_t>(node.fail * m_classCount),
+                            m_classCount, row);
             }
+            for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e)
+                row[m_byteClass[m_edges[e].byte]] = m_edges[e].target;
         }
         for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
             Node& target = m_nodes[m_edges[e].target];

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in build-fuzz and runs each one for a fixed number of
+# inputs, starting from its seed corpus; non-zero when a target finds a crash, a leak, a hang
+# or a broken property. The input that did it is kept in build-fuzz/findings/ and printed.
+# Usage: scripts/fuzz.sh [RUNS]   (inputs per target, 200000 when not given)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-200000}
+targets=(load_str_file extract_quoted_value parse_delimited_text settings_file pair_replacer apply_merge_list)
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLANE_FUZZ=ON -DQUILLANE_SANITIZE=ON -DQUILLANE_BUILD_UI=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets
+
+mkdir -p build-fuzz/findings
+for target in "${targets[@]}"; do
+    # New inputs go to a working corpus; the seeds in the source tree stay as they are.
+    work=build-fuzz/corpus/$target
+    mkdir -p "$work"
+    log=build-fuzz/findings/$target.log
+    start=$SECONDS
+    if ! build-fuzz/tests/fuzz/"${target}"_fuzzer -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
+            -max_len=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/"$target"- \
+            "$work" tests/fuzz/corpus/"$target" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "fuzz: $target found a problem (log: $log)" >&2
+        exit 1
+    fi
+    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "fuzz: $target: $executed inputs in $((SECONDS - start)) s, no finding"
+done

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the core, the command line and their tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan and runs the tests; non-zero on any finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_SANITIZE=ON -DQUILLANE_BUILD_UI=OFF >/dev/null
+cmake --build build-asan -j"$jobs" --target core_tests cli_tests quillane-cli
+# Leaks count as findings; any report ends the test that made it.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure -j"$jobs"

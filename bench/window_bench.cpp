@@ -1,0 +1,252 @@
+// The window's load, merge, sort and scrolling on the Japanese tables of gen_data.py (in
+// $QUILLANE_BENCH_DATA, default /tmp/qdata), next to the same load and merge done by the core
+// alone as quillane-cli does them: the ratio is what the window costs on top.
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "merge/apply_merge_list.h"
+#include "merge/drop_processing.h"
+#include "platform/code_page.h"
+#include "platform/feedback.h"
+#include "platform/text_comparison.h"
+#include "table/row_table.h"
+#include "table/table_file.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace quillane;
+
+std::string dataFile(const char* kind, long rows)
+{
+    const char* folder = std::getenv("QUILLANE_BENCH_DATA");
+    return std::string(folder ? folder : "/tmp/qdata") + "/" + kind + "_" + std::to_string(rows) + "_ja.str";
+}
+
+bool haveData(benchmark::State& state)
+{
+    if (std::filesystem::exists(dataFile("base", state.range(0))) && std::filesystem::exists(dataFile("drop", state.range(0))))
+        return true;
+    state.SkipWithError("no data: run gen_data.py --sizes N --flavours ja --no-po");
+    return false;
+}
+
+// A shown main window whose program folder is a temporary folder and whose open dialog
+// answers with `m_answer`. Destroying it writes the exit backup, which is not timed.
+class BenchWindow {
+public:
+    BenchWindow() : m_folder(std::filesystem::temp_directory_path() / "quillane-window-bench")
+    {
+        std::filesystem::create_directories(m_folder);
+        WindowSetup setup;
+        setup.programFolder = m_folder.string() + "/";
+        setup.runFileDialog = [this](QFileDialog&) { return std::optional<QString>(m_answer); };
+        setup.reportFailure = [](QWidget*, const QString&, const QString& text) { qFatal("%s", qPrintable(text)); };
+        m_window = std::make_unique<TfmMain>(std::move(setup));
+        m_window->show();
+        QCoreApplication::processEvents();
+    }
+
+    void load(const std::string& path)
+    {
+        m_answer = QString::fromStdString(path);
+        m_window->findChild<QAction*>(QStringLiteral("ActFileLoadStr"))->trigger();
+    }
+    TfmMain& window() { return *m_window; }
+    QTableView& list() { return *m_window->findChild<QTableView*>(QStringLiteral("LstView")); }
+
+private:
+    std::filesystem::path m_folder;
+    QString m_answer;
+    std::unique_ptr<TfmMain> m_window;
+};
+
+// The longest time the window handled no events while something ran: a timer that wants to
+// fire every 5 ms notes the largest gap between its firings.
+class LongestGap {
+public:
+    LongestGap()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_sinceLast.restart());
+        });
+    }
+    void start()
+    {
+        m_sinceLast.start();
+        m_timer.start();
+    }
+    // The gap up to now counts too: the end of a run is the last moment it could have fired.
+    double stopMs()
+    {
+        m_timer.stop();
+        return static_cast<double>(std::max(m_longest, m_sinceLast.elapsed()));
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceLast;
+    qint64 m_longest = 0;
+};
+
+void BM_CoreLoad(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    const CodePage codePage;
+    SilentFeedback feedback;
+    RowTable table(codePage);  // replaced by each load, as the window's table is
+    for (auto _ : state) {
+        LoadTable(dataFile("base", state.range(0)), table, codePage, feedback);
+        benchmark::DoNotOptimize(table.count());
+    }
+}
+
+void BM_WindowLoad(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    BenchWindow bench;
+    LongestGap gap;
+    gap.start();
+    for (auto _ : state) {
+        bench.load(dataFile("base", state.range(0)));
+        benchmark::DoNotOptimize(bench.window().rowTable().count());
+    }
+    state.counters["longest_gap_ms"] = gap.stopMs();
+}
+
+void BM_CoreMerge(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    const CodePage codePage;
+    const TextComparison comparison(codePage);
+    SilentFeedback feedback;
+    RowTable table(codePage);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadTable(dataFile("base", state.range(0)), table, codePage, feedback);
+        state.ResumeTiming();
+        ProcessDrop({dataFile("drop", state.range(0))}, table, comparison, feedback);
+    }
+}
+
+void BM_WindowMerge(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    BenchWindow bench;
+    LongestGap gap;
+    double longestGap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.load(dataFile("base", state.range(0)));
+        gap.start();
+        state.ResumeTiming();
+        bench.window().WMDropFiles({dataFile("drop", state.range(0))});
+        state.PauseTiming();
+        longestGap = std::max(longestGap, gap.stopMs());
+        state.ResumeTiming();
+    }
+    state.counters["longest_gap_ms"] = longestGap;
+}
+
+void BM_CoreColumnClick(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    const CodePage codePage;
+    SilentFeedback feedback;
+    RowTable table(codePage);
+    LoadTable(dataFile("base", state.range(0)), table, codePage, feedback);
+    int column = 0;
+    for (auto _ : state) {
+        table.clickColumn(column);
+        column = (column + 1) % 5;
+    }
+}
+
+// A click on a column header: the sort and the refresh of the view with its selection.
+void BM_WindowHeaderClick(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    BenchWindow bench;
+    bench.load(dataFile("base", state.range(0)));
+    QHeaderView* header = bench.list().horizontalHeader();
+    int column = 0;
+    for (auto _ : state) {
+        emit header->sectionClicked(column);
+        column = (column + 1) % 5;
+        QCoreApplication::processEvents();
+    }
+}
+
+// One frame of scrolling to a random place in the table and drawing the rows there.
+void BM_WindowScrollFrame(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    BenchWindow bench;
+    bench.load(dataFile("base", state.range(0)));
+    QScrollBar* scrollBar = bench.list().verticalScrollBar();
+    std::mt19937 random(1);
+    for (auto _ : state) {
+        scrollBar->setValue(static_cast<int>(random() % static_cast<unsigned>(scrollBar->maximum() + 1)));
+        bench.list().viewport()->repaint();
+    }
+}
+
+void BM_WindowSelectAll(benchmark::State& state)
+{
+    if (!haveData(state))
+        return;
+    BenchWindow bench;
+    bench.load(dataFile("base", state.range(0)));
+    for (auto _ : state) {
+        bench.window().findChild<QAction*>(QStringLiteral("ActPopSelAll"))->trigger();
+        bench.window().findChild<QAction*>(QStringLiteral("ActPopUnSel"))->trigger();
+    }
+}
+
+const auto kSizes = {100'000L, 1'000'000L};
+
+}  // namespace
+
+BENCHMARK(BM_CoreLoad)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowLoad)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreMerge)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowMerge)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreColumnClick)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowHeaderClick)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowScrollFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowSelectAll)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -77,6 +77,16 @@ private:
     std::unique_ptr<TfmMain> m_window;
 };
 
+// A window with the base table of the benchmark's size loaded; none without data.
+std::unique_ptr<BenchWindow> loadedWindow(benchmark::State& state)
+{
+    if (!haveData(state))
+        return nullptr;
+    auto bench = std::make_unique<BenchWindow>();
+    bench->load(dataFile("base", state.range(0)));
+    return bench;
+}
+
 // The longest time the window handled no events while something ran: a timer that wants to
 // fire every 5 ms notes the largest gap between its firings.
 class LongestGap {
@@ -187,11 +197,10 @@ void BM_CoreColumnClick(benchmark::State& state)
 // A click on a column header: the sort and the refresh of the view with its selection.
 void BM_WindowHeaderClick(benchmark::State& state)
 {
-    if (!haveData(state))
+    auto bench = loadedWindow(state);
+    if (!bench)
         return;
-    BenchWindow bench;
-    bench.load(dataFile("base", state.range(0)));
-    QHeaderView* header = bench.list().horizontalHeader();
+    QHeaderView* header = bench->list().horizontalHeader();
     int column = 0;
     for (auto _ : state) {
         emit header->sectionClicked(column);
@@ -203,27 +212,25 @@ void BM_WindowHeaderClick(benchmark::State& state)
 // One frame of scrolling to a random place in the table and drawing the rows there.
 void BM_WindowScrollFrame(benchmark::State& state)
 {
-    if (!haveData(state))
+    auto bench = loadedWindow(state);
+    if (!bench)
         return;
-    BenchWindow bench;
-    bench.load(dataFile("base", state.range(0)));
-    QScrollBar* scrollBar = bench.list().verticalScrollBar();
+    QScrollBar* scrollBar = bench->list().verticalScrollBar();
     std::mt19937 random(1);
     for (auto _ : state) {
         scrollBar->setValue(static_cast<int>(random() % static_cast<unsigned>(scrollBar->maximum() + 1)));
-        bench.list().viewport()->repaint();
+        bench->list().viewport()->repaint();
     }
 }
 
 void BM_WindowSelectAll(benchmark::State& state)
 {
-    if (!haveData(state))
+    auto bench = loadedWindow(state);
+    if (!bench)
         return;
-    BenchWindow bench;
-    bench.load(dataFile("base", state.range(0)));
     for (auto _ : state) {
-        bench.window().findChild<QAction*>(QStringLiteral("ActPopSelAll"))->trigger();
-        bench.window().findChild<QAction*>(QStringLiteral("ActPopUnSel"))->trigger();
+        bench->window().findChild<QAction*>(QStringLiteral("ActPopSelAll"))->trigger();
+        bench->window().findChild<QAction*>(QStringLiteral("ActPopUnSel"))->trigger();
     }
 }
 

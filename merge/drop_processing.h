@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "files/entry_list.h"
+#include "merge/apply_merge_list.h"
+
 namespace quillane {
 
-class EntryList;
 class Feedback;
 class RowTable;
 class TextComparison;
-struct MergeCounts;
 
 // Folds one file's entries into the combined list: both are sorted by whole lines, each
 // combined entry takes the text of the first per-file entry with an equal ID (keeping its own

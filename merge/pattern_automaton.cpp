@@ -120,15 +120,15 @@ std::uint32_t PatternAutomaton::next(std::uint32_t node, unsigned char byte) con
 std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     std::string_view text, std::size_t firstPattern) const
 {
-    // Where characters begin, worked out only once a candidate needs it: most texts have none.
-    std::vector<bool> characterStarts;
+    // Whether a candidate starts a character: walk the characters up to it. Candidates come
+    // mostly left to right, so the walk goes on from the last one and rarely starts over.
+    std::size_t walked = 0;
     const auto startsCharacter = [&](std::size_t position) {
-        if (characterStarts.empty()) {
-            characterStarts.assign(text.size(), false);
-            for (std::size_t p = 0; p < text.size(); p += m_codePage.charLength(text, p))
-                characterStarts[p] = true;
-        }
-        return characterStarts[position];
+        if (position < walked)
+            walked = 0;
+        while (walked < position)
+            walked += m_codePage.charLength(text, walked);
+        return walked == position;
     };
 
     std::optional<Occurrence> best;

@@ -30,6 +30,11 @@ std::optional<std::size_t> EntryIndex::find(std::string_view id) const
     return bucket.positions[bucket.firstOpen];
 }
 
+bool EntryIndex::contains(std::string_view id) const
+{
+    return m_buckets.contains(m_comparison.foldKey(id));
+}
+
 void EntryIndex::take(std::size_t position)
 {
     m_taken[position] = true;

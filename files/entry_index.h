@@ -21,6 +21,8 @@ public:
     EntryIndex(const EntryList& list, const TextComparison& comparison);
 
     std::optional<std::size_t> find(std::string_view id) const;
+    // Whether any entry has an ID equal to `id`, taken or not.
+    bool contains(std::string_view id) const;
     void take(std::size_t position);
     bool isTaken(std::size_t position) const { return m_taken[position]; }
 

@@ -1,7 +1,6 @@
 #include "merge/apply_merge_list.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "files/entry_index.h"
 #include "files/entry_list.h"
@@ -53,17 +52,15 @@ private:
         m_feedback.stepProgress();
     }
 
-    // Gathers the IDs of the string entries and moves the pairs out of the combined list, which
-    // keeps the string entries in their order. The pairs are then put in the order they apply.
+    // Moves the pairs out of the combined list, which keeps the string entries in their order:
+    // their IDs are the named ones. The pairs are then put in the order they apply.
     void classify()
     {
         std::vector<bool> isPair(m_combined.count());
         for (std::size_t i = m_combined.count(); i-- > 0;) {
             const std::string_view id = m_combined.idAt(i);
             m_feedback.setStatus("分類処理：", id);
-            if (isStringEntry(id)) {
-                m_namedIds.insert(m_comparison.foldKey(id));
-            } else {
+            if (!isStringEntry(id)) {
                 m_pairs.emplace_back(id, m_combined.textAt(i));
                 isPair[i] = true;
             }
@@ -103,7 +100,7 @@ private:
                 }
                 index.take(*found);
             }
-            m_namedRows.push_back(found || isNamed(row.id));
+            m_namedRows.push_back(found || index.contains(row.id));
             advance();
         }
         m_combined.retainIf([&index](std::size_t position) { return !index.isTaken(position); });
@@ -151,18 +148,12 @@ private:
         }
     }
 
-    bool isNamed(std::string_view id) const
-    {
-        return !m_namedIds.empty() && m_namedIds.contains(m_comparison.foldKey(id));
-    }
-
     EntryList& m_combined;
     RowTable& m_table;
     const TextComparison& m_comparison;
     Feedback& m_feedback;
     MergeCounts& m_counts;
-    std::unordered_set<std::string> m_namedIds;  // fold keys: equal ignoring case
-    std::vector<bool> m_namedRows;               // by row position: pairs leave these alone
+    std::vector<bool> m_namedRows;  // by row position: named by a string entry, so no pair applies
     std::vector<ReplacementPair> m_pairs;
 };
 

@@ -22,10 +22,12 @@ std::size_t findAtBoundary(std::string_view upper, std::string_view find, std::s
     std::size_t walk = from;
     for (std::size_t candidate = upper.find(find, from); candidate != std::string_view::npos;
          candidate = upper.find(find, walk)) {
-        while (walk < candidate)
+        while (walk < candidate) {
             walk += codePage.charLength(upper, walk);
-        if (walk == candidate)
+        }
+        if (walk == candidate) {
             return candidate;
+        }
         // The candidate began on the second byte of a character; walk is now behind it.
     }
     return std::string_view::npos;
@@ -37,8 +39,9 @@ PairReplacer::PairReplacer(std::vector<ReplacementPair> pairs, const CodePage& c
     : m_pairs(std::move(pairs)), m_codePage(codePage)
 {
     m_upperFinds.reserve(m_pairs.size());
-    for (const auto& [find, replacement] : m_pairs)
+    for (const auto& [find, replacement] : m_pairs) {
         m_upperFinds.push_back(upperCased(find, m_codePage));
+    }
     m_automaton = std::make_unique<PatternAutomaton>(m_upperFinds, m_codePage);
 }
 
@@ -54,8 +57,9 @@ std::string PairReplacer::apply(std::string_view text) const
     std::string upper = upperCased(current, m_codePage);
     for (std::size_t nextPair = 0; nextPair < m_pairs.size();) {
         const auto hit = m_automaton->findFirst(upper, nextPair);
-        if (!hit)
+        if (!hit) {
             break;
+        }
         const std::string_view find = m_upperFinds[hit->pattern];
         const std::string& replacement = m_pairs[hit->pattern].second;
 

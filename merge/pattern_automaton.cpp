@@ -22,13 +22,15 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
     std::vector<std::vector<Edge>> children(1);
     std::vector<std::vector<std::uint32_t>> endings(1);
     for (std::size_t number = 0; number < patterns.size(); ++number) {
-        if (patterns[number].empty())
+        if (patterns[number].empty()) {
             continue;
+        }
         std::uint32_t node = 0;
         for (char c : patterns[number]) {
             const auto byte = static_cast<unsigned char>(c);
-            if (m_byteClass[byte] == 0)
+            if (m_byteClass[byte] == 0) {
                 m_byteClass[byte] = static_cast<std::uint32_t>(m_classCount++);
+            }
             auto& edges = children[node];
             auto edge = std::find_if(edges.begin(), edges.end(),
                                      [byte](const Edge& e) { return e.byte == byte; });
@@ -60,8 +62,9 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
     for (std::size_t id = 0; id < order.size(); ++id) {
         Node& node = m_nodes[id];
         node.edgesBegin = static_cast<std::uint32_t>(m_edges.size());
-        for (const Edge& edge : children[order[id]])
+        for (const Edge& edge : children[order[id]]) {
             m_edges.push_back({edge.byte, numberOf[edge.target]});
+        }
         node.edgesEnd = static_cast<std::uint32_t>(m_edges.size());
         node.patternsBegin = static_cast<std::uint32_t>(m_patterns.size());
         m_patterns.insert(m_patterns.end(), endings[order[id]].begin(), endings[order[id]].end());
@@ -81,8 +84,9 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
                 std::copy_n(m_transitions.begin() + static_cast<std::ptrdiff_t>(node.fail * m_classCount),
                             m_classCount, row);
             }
-            for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e)
+            for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
                 row[m_byteClass[m_edges[e].byte]] = m_edges[e].target;
+            }
         }
         for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
             Node& target = m_nodes[m_edges[e].target];
@@ -100,8 +104,9 @@ std::uint32_t PatternAutomaton::child(std::uint32_t node, unsigned char byte) co
 {
     const Node& n = m_nodes[node];
     for (std::uint32_t e = n.edgesBegin; e < n.edgesEnd && m_edges[e].byte <= byte; ++e) {
-        if (m_edges[e].byte == byte)
+        if (m_edges[e].byte == byte) {
             return m_edges[e].target;
+        }
     }
     return 0;
 }
@@ -109,10 +114,12 @@ std::uint32_t PatternAutomaton::child(std::uint32_t node, unsigned char byte) co
 std::uint32_t PatternAutomaton::next(std::uint32_t node, unsigned char byte) const
 {
     for (;;) {
-        if (node < m_denseNodes)
+        if (node < m_denseNodes) {
             return m_transitions[node * m_classCount + m_byteClass[byte]];
-        if (const std::uint32_t target = child(node, byte); target != 0)
+        }
+        if (const std::uint32_t target = child(node, byte); target != 0) {
             return target;
+        }
         node = m_nodes[node].fail;
     }
 }
@@ -124,10 +131,12 @@ std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     // mostly left to right, so the walk goes on from the last one and rarely starts over.
     std::size_t walked = 0;
     const auto startsCharacter = [&](std::size_t position) {
-        if (position < walked)
+        if (position < walked) {
             walked = 0;
-        while (walked < position)
+        }
+        while (walked < position) {
             walked += m_codePage.charLength(text, walked);
+        }
         return walked == position;
     };
 
@@ -135,22 +144,26 @@ std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     std::uint32_t node = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         node = next(node, static_cast<unsigned char>(text[i]));
-        if (m_nodes[node].outputLimit <= firstPattern)
+        if (m_nodes[node].outputLimit <= firstPattern) {
             continue;  // nothing that ends here is wanted
+        }
         for (std::int32_t out = m_nodes[node].output; out >= 0;
              out = m_nodes[m_nodes[out].fail].output) {
             const Node& hit = m_nodes[out];
             const auto begin = m_patterns.begin() + hit.patternsBegin;
             const auto end = m_patterns.begin() + hit.patternsEnd;
             const auto lowest = std::lower_bound(begin, end, firstPattern);
-            if (lowest == end || (best && *lowest >= best->pattern))
+            if (lowest == end || (best && *lowest >= best->pattern)) {
                 continue;
+            }
             const std::size_t start = i + 1 - hit.depth;
-            if (!startsCharacter(start))
+            if (!startsCharacter(start)) {
                 continue;
+            }
             best = Occurrence{*lowest, start};
-            if (*lowest == firstPattern)
+            if (*lowest == firstPattern) {
                 return best;  // no pattern can come before it
+            }
         }
     }
     return best;

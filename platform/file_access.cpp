@@ -21,18 +21,38 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 20;
 constexpr char kCtrlZ = '\x1a';
 
+// What the readers read: regular files, and pipes, which end when their writer is done. A
+// device is never opened (it may never end, like /dev/zero, or opening it may do something).
+bool isReadableKind(mode_t mode)
+{
+    return S_ISREG(mode) || S_ISFIFO(mode);
+}
+
+// errno for a path that names something other than a readable file.
+int notReadableError(mode_t mode)
+{
+    return S_ISDIR(mode) ? EISDIR : ENODEV;
+}
+
 int openForReading(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !isReadableKind(status.st_mode)) {
+        errno = notReadableError(status.st_mode);
+        return -1;
+    }
+    // Opening does not wait: a named pipe without a writer would wait for one for ever, and
+    // reads as empty instead. Reading waits as usual.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return -1;
     }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (::fstat(fd, &status) == 0 && !isReadableKind(status.st_mode)) {
         ::close(fd);
-        errno = EISDIR;
+        errno = notReadableError(status.st_mode);
         return -1;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -82,6 +102,8 @@ std::string systemErrorText(int error)
         return "アクセスが拒否されました";
     case EISDIR:
         return "指定されたパスはフォルダーです";
+    case ENODEV:
+        return "指定されたパスはファイルではありません";
     case ENAMETOOLONG:
         return "ファイル名が長すぎます";
     case EMFILE:
@@ -102,7 +124,7 @@ std::string systemErrorText(int error)
 bool isExistingFile(const std::string& path)
 {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+    return ::stat(path.c_str(), &status) == 0 && isReadableKind(status.st_mode);
 }
 
 std::string absolutePath(const std::string& path)
@@ -244,10 +266,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
         }
         if (!S_ISREG(status.st_mode)) {
             // A device or a pipe is written directly: it cannot be replaced by renaming.
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            // Opening does not wait for a pipe's reader: without one it fails at once.
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
             if (m_fd < 0) {
                 throw Failure(fileErrorMessage(errno));
             }
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
             m_buffer.reserve(kBlockSize);
             return;
         }

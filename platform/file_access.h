@@ -12,7 +12,8 @@ std::string fileErrorMessage(int error);
 // A short Japanese text for an operating-system error, as shown after a failed open.
 std::string systemErrorText(int error);
 
-bool isExistingFile(const std::string& path);  // false for nothing there and for a folder
+// True for a file the readers read: a regular file or a pipe (not a folder, not a device).
+bool isExistingFile(const std::string& path);
 std::string absolutePath(const std::string& path);
 
 // Reads a file in large blocks and hands out its lines. A line ends at LF; the CR of a CR LF

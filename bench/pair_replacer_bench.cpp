@@ -1,5 +1,6 @@
-// The partial-replacement pass: pairs applied to every text. The time per text should barely
-// grow with the number of pairs, since one scan finds the pairs that occur.
+// The partial-replacement pass: pairs applied to every text. The time per text should grow with
+// the number of pairs that change it (a scan each), not with the number of pairs; with more
+// pairs more of these short words match, which the counter of changed texts shows.
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,11 @@ void BM_PairReplacer(benchmark::State& state, bool japanese)
     const CodePage codePage;
     const Workload work = makeWorkload(japanese, static_cast<std::size_t>(state.range(0)), 10'000);
     const PairReplacer replacer(work.pairs, codePage);
+    long changed = 0;
+    for (const std::string& text : work.texts) {
+        changed += replacer.apply(text) != text ? 1 : 0;
+    }
+    state.counters["changed_texts"] = static_cast<double>(changed);
     for (auto _ : state) {
         for (const std::string& text : work.texts) {
             benchmark::DoNotOptimize(replacer.apply(text));

@@ -1,12 +1,16 @@
 // Merges a combined list into a row table, both decoded from the input, and checks what a
 // merge promises: the counts match the rows' statuses, every string entry went to one row or
 // became an added row, a changed row keeps its former text as previous text, no row that a
-// string entry names is replaced in part, and restoring undoes the merge.
+// string entry names is replaced in part, and restoring undoes the merge. Where the order of
+// the pairs is fully defined, the rows must also equal those of a plain merge done step by
+// step, one row and one entry at a time.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <algorithm>
 #include <vector>
 
 #include "files/entry_list.h"
@@ -16,6 +20,7 @@
 #include "platform/feedback.h"
 #include "platform/text_comparison.h"
 #include "table/row_table.h"
+#include "replace_one_by_one.h"
 #include "token_text.h"
 
 namespace {
@@ -55,6 +60,79 @@ EntryList decodeList(FuzzedDataProvider& input)
 bool isStringEntry(std::string_view id)
 {
     return startsWithBytes(id, "IDS");
+}
+
+// The merge done the plainest way, on rows sorted by row number: each row takes the first
+// string entry not taken yet whose ID equals its own ignoring case; the string entries left
+// are added in list order; the pairs, longest find text first, change each row that no string
+// entry names. Empty when two pairs tie in their order but differ, which leaves the result open.
+std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryList& list,
+                                           const TextComparison& comparison)
+{
+    std::vector<ReplacementPair> pairs;
+    std::vector<std::size_t> stringEntries;
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        if (isStringEntry(list.idAt(i)))
+            stringEntries.push_back(i);
+        else
+            pairs.emplace_back(list.idAt(i), list.textAt(i));
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const ReplacementPair& a, const ReplacementPair& b) {
+        return CompareReplacementPairs(a, b) < 0;
+    });
+    for (std::size_t i = 1; i < pairs.size(); ++i)
+        if (CompareReplacementPairs(pairs[i - 1], pairs[i]) == 0 && pairs[i - 1] != pairs[i])
+            return std::nullopt;
+
+    std::vector<Row> rows = sorted.rows();
+    std::vector<bool> taken(list.count(), false);
+    for (Row& row : rows) {
+        row.status = RowStatus::None;
+        for (std::size_t entry : stringEntries) {
+            if (taken[entry] || !comparison.equalIgnoringCase(list.idAt(entry), row.id))
+                continue;
+            taken[entry] = true;
+            if (row.text == list.textAt(entry)) {
+                row.status = RowStatus::Identical;
+            } else {
+                row.status = RowStatus::Replaced;
+                row.previous = row.text;
+                row.text = list.textAt(entry);
+            }
+            break;
+        }
+    }
+    for (std::size_t entry : stringEntries) {
+        if (taken[entry])
+            continue;
+        Row& row = rows.emplace_back();
+        row.number = static_cast<std::int32_t>(rows.size());
+        row.status = RowStatus::Added;
+        row.id = list.idAt(entry);
+        row.text = list.textAt(entry);
+    }
+    for (Row& row : rows) {
+        const bool named = std::any_of(stringEntries.begin(), stringEntries.end(), [&](std::size_t entry) {
+            return comparison.equalIgnoringCase(list.idAt(entry), row.id);
+        });
+        if (named || pairs.empty())
+            continue;
+        std::string result = fuzz::replaceOneByOne(row.text, pairs, comparison.codePage());
+        if (result != row.text) {
+            row.status = RowStatus::Partial;
+            row.previous = std::move(row.text);
+            row.text = std::move(result);
+        }
+    }
+    return rows;
+}
+
+bool sameRows(const std::vector<Row>& a, const std::vector<Row>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Row& x, const Row& y) {
+        return x.number == y.number && x.status == y.status && x.selected == y.selected && x.id == y.id &&
+               x.text == y.text && x.previous == y.previous;
+    });
 }
 
 class CountingFeedback : public SilentFeedback {
@@ -197,6 +275,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(feedback.m_status == formatResultLine(counts));
     const Check check{before, list, comparison};
     check.merged(table, counts);
+    if (const auto expected = plainMerge(before, list, comparison))
+        FUZZ_CHECK(sameRows(table.rows(), *expected));
 
     RowTable selected = table;
     RestoreRows(selected, false, feedback);

@@ -189,7 +189,7 @@ void TfmMain::buildListView()
     connect(columns, &QHeaderView::sectionClicked, this,
             [this](int column) { runCommand([this, column] { LstViewColumnClick(column); }); });
     connect(LstView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfmMain::LstViewSelectItem);
-    connect(m_model.get(), &QAbstractItemModel::modelReset, this, &TfmMain::showTableSelection);
+    connect(m_model.get(), &RowTableModel::rowsRefreshed, this, &TfmMain::showTableSelection);
     connect(LstView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { PopActBarList->popup(LstView->viewport()->mapToGlobal(position)); });
 }

@@ -44,8 +44,11 @@ void TfmMain::ActFileLoadStrExecute()
     std::optional<QString> path = runFileDialog(*createOpDlg(), m_openFileName);
     if (!path)
         return;
-    BatchedUpdate update(m_table);
-    LoadTable(QFile::encodeName(*path).toStdString(), m_table, m_codePage, *m_feedback);
+    {
+        BatchedUpdate update(m_table);
+        LoadTable(QFile::encodeName(*path).toStdString(), m_table, m_codePage, *m_feedback);
+    }
+    LstView->scrollToTop();  // a fresh table is shown from its first row
 }
 
 void TfmMain::ActFileSaveStrExecute()

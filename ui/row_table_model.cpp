@@ -70,9 +70,17 @@ Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const
 
 void RowTableModel::tableUpdateEnds()
 {
-    beginResetModel();
-    m_shownRows = static_cast<int>(m_table.count());
-    endResetModel();
+    const int rows = static_cast<int>(m_table.count());
+    if (rows == m_shownRows && rows > 0) {
+        // Same number of rows (a sort, a merge that added none): every cell may have changed,
+        // but the view keeps its layout, its scroll position and its current row.
+        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    } else {
+        beginResetModel();
+        m_shownRows = rows;
+        endResetModel();
+    }
+    emit rowsRefreshed();
 }
 
 }  // namespace quillane

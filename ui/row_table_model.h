@@ -10,9 +10,9 @@ class CodePage;
 
 // Shows the row table in LstView: the columns "#", "状態", "識別", "現テキスト", "前テキスト".
 // Texts are decoded only for the cells being drawn. The table tells the model when its
-// outermost batched update ends, and the model then refreshes the view once; until then the
-// view keeps the row count it had, and rows that are gone meanwhile draw empty, so a repaint
-// while an operation yields never reads past the table.
+// outermost batched update ends, and the model then refreshes the view once (rowsRefreshed
+// follows); until then the view keeps the row count it had, and rows that are gone meanwhile
+// draw empty, so a repaint while an operation yields never reads past the table.
 class RowTableModel : public QAbstractTableModel, public RowTableObserver {
     Q_OBJECT
 public:
@@ -27,6 +27,10 @@ public:
 
     void tableUpdateBegins() override {}
     void tableUpdateEnds() override;
+
+signals:
+    // The rows shown were replaced; the view's selection is stale until set from the rows.
+    void rowsRefreshed();
 
 private:
     RowTable& m_table;

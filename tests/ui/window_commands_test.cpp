@@ -4,12 +4,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
 #include "ui/failure_report.h"
 #include "window_under_test.h"
 
+using quillane::test::numberedEntries;
 using quillane::test::WindowUnderTest;
 
 namespace {
@@ -73,6 +75,17 @@ private slots:
         QCOMPARE(quillane::test::readShiftJisFile(saved), strText(kFruit));
         QCOMPARE(run.statusLine(), QStringLiteral("書込件数：4"));
         QVERIFY(run.failures.empty());
+    }
+
+    void aLoadShowsTheNewTableFromTheTop()
+    {
+        WindowUnderTest run;
+        const std::string table = writeStrFile(run.folder, "many.str", numberedEntries(300));
+        run.load(table);
+        run.list().scrollToBottom();
+        QVERIFY(run.list().verticalScrollBar()->value() > 0);
+        run.load(table);
+        QCOMPARE(run.list().verticalScrollBar()->value(), 0);
     }
 
     void failureTextRule_data()

@@ -12,21 +12,10 @@
 
 #include "window_under_test.h"
 
+using quillane::test::numberedEntries;
 using quillane::test::readFile;
 using quillane::test::readShiftJisFile;
 using quillane::test::WindowUnderTest;
-
-namespace {
-
-std::vector<std::pair<std::string, std::string>> numberedEntries(int count)
-{
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (int i = 1; i <= count; ++i)
-        entries.emplace_back("IDS_" + std::to_string(i), "テキスト" + std::to_string(i));
-    return entries;
-}
-
-}  // namespace
 
 class WindowLifecycleTest : public QObject {
     Q_OBJECT

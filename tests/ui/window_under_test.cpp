@@ -157,6 +157,14 @@ std::string writeStrFile(const TempDir& dir, const std::string& name,
     return path;
 }
 
+std::vector<std::pair<std::string, std::string>> numberedEntries(int count)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 1; i <= count; ++i)
+        entries.emplace_back("IDS_" + std::to_string(i), "テキスト" + std::to_string(i));
+    return entries;
+}
+
 std::string writeShiftJisFile(const TempDir& dir, const std::string& name, const std::vector<std::string>& lines)
 {
     CodePage codePage;

@@ -82,6 +82,8 @@ private:
 // Writes an STR file of the entries (UTF-8 here, Shift-JIS in the file).
 std::string writeStrFile(const TempDir& dir, const std::string& name,
                          const std::vector<std::pair<std::string, std::string>>& entries);
+// Entries "IDS_<n>" = "テキスト<n>" for n from 1 to count.
+std::vector<std::pair<std::string, std::string>> numberedEntries(int count);
 // Writes a file of UTF-8 lines in Shift-JIS, each line ended by CR LF.
 std::string writeShiftJisFile(const TempDir& dir, const std::string& name, const std::vector<std::string>& lines);
 // The bytes of a file decoded from Shift-JIS.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,14 +28,17 @@ public:
     bool isTaken(std::size_t position) const { return m_taken[position]; }
 
 private:
-    struct Bucket {
-        std::vector<std::size_t> positions;  // ascending
-        mutable std::size_t firstOpen = 0;   // positions before it are all taken
-    };
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // The first entry not known to be taken among those with the same folded ID, or end().
+    std::unordered_map<std::string_view, std::uint32_t>::iterator lookUp(std::string_view id) const;
 
     const TextComparison& m_comparison;
-    std::unordered_map<std::string, Bucket> m_buckets;
+    std::string m_keys;  // the folded IDs of all entries, one after another; the map's keys point here
+    mutable std::unordered_map<std::string_view, std::uint32_t> m_first;
+    std::vector<std::uint32_t> m_next;  // the next entry with the same folded ID, or kNone
     std::vector<bool> m_taken;
+    mutable std::string m_scratch;  // the folded ID of a look-up, reused
 };
 
 }  // namespace quillane

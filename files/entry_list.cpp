@@ -77,18 +77,11 @@ void EntryList::sortByLines(const TextComparison& comparison)
     if (m_lines.size() < 2) {
         return;
     }
-    // One collation key per line, computed once, instead of a locale comparison per pair.
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(m_lines.size());
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        keys.emplace_back(comparison.sortKey(m_lines[i]), i);
-    }
-    std::sort(keys.begin(), keys.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::vector<std::string_view> lines(m_lines.begin(), m_lines.end());
     std::vector<std::string> sorted;
     sorted.reserve(m_lines.size());
-    for (auto& key : keys) {
-        sorted.push_back(std::move(m_lines[key.second]));
+    for (const std::uint32_t position : comparison.sortedOrder(lines)) {
+        sorted.push_back(std::move(m_lines[position]));
     }
     m_lines.swap(sorted);
 }

@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/code_page.h"
 #include "platform/failure.h"
@@ -16,6 +17,11 @@ namespace {
 bool isAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 std::u16string foldCase(const std::u16string& text)
@@ -45,18 +51,20 @@ TextComparison::~TextComparison()
     ucol_close(m_collator);
 }
 
-std::string TextComparison::foldKey(std::string_view text) const
+void TextComparison::appendFoldKey(std::string_view text, std::string& out) const
 {
     if (m_codePage.isAsciiCompatible() && isAscii(text)) {
-        std::string key(text);
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c + ('a' - 'A'));
-            }
-        }
-        return key;
+        std::transform(text.begin(), text.end(), std::back_inserter(out), asciiLower);
+        return;
     }
-    return utf16ToUtf8(foldCase(m_codePage.decode(text)));
+    out += utf16ToUtf8(foldCase(m_codePage.decode(text)));
+}
+
+std::string TextComparison::foldKey(std::string_view text) const
+{
+    std::string key;
+    appendFoldKey(text, key);
+    return key;
 }
 
 bool TextComparison::equalIgnoringCase(std::string_view a, std::string_view b) const
@@ -64,27 +72,41 @@ bool TextComparison::equalIgnoringCase(std::string_view a, std::string_view b) c
     return foldKey(a) == foldKey(b);
 }
 
-std::string TextComparison::sortKey(std::string_view text) const
-{
-    const std::u16string folded = foldCase(m_codePage.decode(text));
-    const auto length16 = static_cast<int32_t>(folded.size());
-    std::string key(folded.size() * 4 + 16, '\0');
-    int32_t length = ucol_getSortKey(m_collator, folded.data(), length16, reinterpret_cast<uint8_t*>(key.data()),
-                                     static_cast<int32_t>(key.size()));
-    if (length > static_cast<int32_t>(key.size())) {
-        key.resize(static_cast<std::size_t>(length));
-        length = ucol_getSortKey(m_collator, folded.data(), length16, reinterpret_cast<uint8_t*>(key.data()), length);
-    }
-    key.resize(static_cast<std::size_t>(length));
-    // The collation key ends with its only zero byte, so appending the folded text keeps
-    // the collation order and breaks its ties by code point (UTF-8 sorts as code points do).
-    key += utf16ToUtf8(folded);
-    return key;
-}
-
 int TextComparison::compare(std::string_view a, std::string_view b) const
 {
-    return sortKey(a).compare(sortKey(b));
+    return compareFolded(foldKey(a), foldKey(b));
+}
+
+std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::string_view>& texts) const
+{
+    // Fold each text once; ICU then compares the folded UTF-8 directly and stops at the first
+    // difference, which in entry lines is nearly always inside the ID.
+    std::vector<std::string> keys;
+    keys.reserve(texts.size());
+    for (const std::string_view text : texts) {
+        keys.push_back(foldKey(text));
+    }
+    std::vector<std::uint32_t> order(texts.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return compareFolded(keys[a], keys[b]) < 0;
+    });
+    return order;
+}
+
+int TextComparison::compareFolded(std::string_view a, std::string_view b) const
+{
+    UErrorCode error = U_ZERO_ERROR;
+    switch (ucol_strcollUTF8(m_collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                             static_cast<int32_t>(b.size()), &error)) {
+    case UCOL_LESS:
+        return -1;
+    case UCOL_GREATER:
+        return 1;
+    case UCOL_EQUAL:
+        break;
+    }
+    return a.compare(b);  // UTF-8 bytes order as their code points do
 }
 
 }  // namespace quillane

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct UCollator;
 
@@ -26,14 +28,20 @@ public:
     // A key that is equal for two texts exactly when they are equal ignoring case
     // (UTF-8 of the case-folded text; ASCII texts need no conversion).
     std::string foldKey(std::string_view text) const;
+    // The same, appended to `out` (which a caller can reuse to avoid allocating).
+    void appendFoldKey(std::string_view text, std::string& out) const;
     bool equalIgnoringCase(std::string_view a, std::string_view b) const;
 
-    // A byte string whose byte order is the order of `compare`.
-    std::string sortKey(std::string_view text) const;
     // Negative, zero or positive, as the locale orders the two texts ignoring case.
     int compare(std::string_view a, std::string_view b) const;
 
+    // The positions of `texts` in the order of compare (ties in any order).
+    std::vector<std::uint32_t> sortedOrder(const std::vector<std::string_view>& texts) const;
+
 private:
+    // compare() on two fold keys.
+    int compareFolded(std::string_view a, std::string_view b) const;
+
     const CodePage& m_codePage;
     UCollator* m_collator = nullptr;
 };

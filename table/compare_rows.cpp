@@ -1,6 +1,5 @@
 #include "table/compare_rows.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace quillane {
@@ -32,10 +31,8 @@ std::string_view sortField(const Row& row, int key, const StatusWords& words, ch
 {
     switch (std::abs(key)) {
     case 0:
-    case 1: {
-        const int length = std::snprintf(buffer, sizeof buffer, "%4d", row.number);
-        return {buffer, static_cast<std::size_t>(length)};
-    }
+    case 1:
+        return formatRowNumber(row.number, buffer);
     case 2:
         return words[static_cast<std::size_t>(row.status)];
     case 3:

@@ -1,6 +1,7 @@
 #include "table/row.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 #include "platform/code_page.h"
 
@@ -32,11 +33,20 @@ StatusWords encodeStatusWords(const CodePage& codePage)
     return words;
 }
 
+std::string_view formatRowNumber(std::int32_t number, char (&buffer)[16])
+{
+    char digits[16];
+    const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const std::size_t padding = length < 4 ? 4 - length : 0;
+    std::fill_n(buffer, padding, ' ');
+    std::copy_n(digits, length, buffer + padding);
+    return {buffer, padding + length};
+}
+
 std::string formatRowNumber(std::int32_t number)
 {
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "%4d", number);
-    return std::string(text, static_cast<std::size_t>(length));
+    char buffer[16];
+    return std::string(formatRowNumber(number, buffer));
 }
 
 }  // namespace quillane

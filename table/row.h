@@ -38,5 +38,7 @@ struct Row {
 
 // "%4d": right-aligned in four characters, more digits without a space.
 std::string formatRowNumber(std::int32_t number);
+// The same into `buffer`, without allocating (sorting formats numbers at every comparison).
+std::string_view formatRowNumber(std::int32_t number, char (&buffer)[16]);
 
 }  // namespace quillane

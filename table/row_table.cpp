@@ -1,6 +1,7 @@
 #include "table/row_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cstdlib>
 #include <numeric>
@@ -43,8 +44,9 @@ std::size_t RowTable::selectedCount() const
 
 void RowTable::sortByKey(int key)
 {
-    if (m_rows.size() < 2) {
-        return;
+    const auto inOrder = [&](const Row& a, const Row& b) { return CompareRows(a, b, key, m_statusWords) <= 0; };
+    if (std::adjacent_find(m_rows.begin(), m_rows.end(), std::not_fn(inOrder)) == m_rows.end()) {
+        return;  // already in order, as a table usually is when a merge sorts it by row number
     }
     // The order is that of CompareRows. Each row's field is folded once into one buffer, so
     // that comparing is a memcmp; the first eight bytes ride along as a number, which settles

@@ -141,7 +141,8 @@ int run(const Options& options)
     const TextComparison comparison(codePage);
 
     if (options.command == "entries") {
-        const EntryList combined = ReadDroppedFiles(options.files, comparison);
+        TerminalFeedback feedback(codePage);
+        const EntryList combined = ReadDroppedFiles(options.files, comparison, feedback);
         std::string out;
         for (std::size_t i = 0; i < combined.count(); ++i) {
             out += combined.lineAt(i);

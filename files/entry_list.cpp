@@ -72,7 +72,7 @@ std::string EntryList::takeLineAt(std::size_t position)
     return std::move(m_lines[position]);
 }
 
-void EntryList::sortByLines(const TextComparison& comparison)
+void EntryList::sortByLines(const TextComparison& comparison, Feedback* feedback)
 {
     if (m_lines.size() < 2) {
         return;
@@ -80,7 +80,7 @@ void EntryList::sortByLines(const TextComparison& comparison)
     const std::vector<std::string_view> lines(m_lines.begin(), m_lines.end());
     std::vector<std::string> sorted;
     sorted.reserve(m_lines.size());
-    for (const std::uint32_t position : comparison.sortedOrder(lines)) {
+    for (const std::uint32_t position : comparison.sortedOrder(lines, feedback)) {
         sorted.push_back(std::move(m_lines[position]));
     }
     m_lines.swap(sorted);

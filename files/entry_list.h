@@ -8,6 +8,7 @@
 
 namespace quillane {
 
+class Feedback;
 class TextComparison;
 
 // An ordered list of lines "ID=text", split at the first "=" whenever a part is asked for.
@@ -33,7 +34,7 @@ public:
     std::string takeLineAt(std::size_t position);
 
     // Orders by whole lines with the locale's comparison ignoring case; ties in any order.
-    void sortByLines(const TextComparison& comparison);
+    void sortByLines(const TextComparison& comparison, Feedback* feedback = nullptr);
     // Orders by `less`, given two lines.
     void sortWith(const std::function<bool(const std::string&, const std::string&)>& less);
 

@@ -5,6 +5,7 @@
 #include "files/entry_list.h"
 #include "files/str_file.h"
 #include "merge/apply_merge_list.h"
+#include "platform/feedback.h"
 #include "platform/text_comparison.h"
 
 namespace quillane {
@@ -14,10 +15,10 @@ namespace {
 // Both lists are sorted first, so the combined list ends in sorted order with the new IDs of
 // each file behind the older ones: the order in which rows are added later. An entry keeps its
 // own ID (letter case included) and takes the later file's text, an empty one included.
-void fold(EntryList& perFile, EntryList& combined, const TextComparison& comparison)
+void fold(EntryList& perFile, EntryList& combined, const TextComparison& comparison, Feedback* feedback)
 {
-    perFile.sortByLines(comparison);
-    combined.sortByLines(comparison);
+    perFile.sortByLines(comparison, feedback);
+    combined.sortByLines(comparison, feedback);
     if (!combined.empty()) {
         EntryIndex index(perFile, comparison);
         for (std::size_t i = 0; i < combined.count(); ++i) {
@@ -39,7 +40,7 @@ void fold(EntryList& perFile, EntryList& combined, const TextComparison& compari
 void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparison& comparison)
 {
     const std::size_t earlier = combined.count();
-    fold(perFile, combined, comparison);
+    fold(perFile, combined, comparison, nullptr);
 
     // The per-file list keeps, sorted, what it did not give up: the entries appended last.
     perFile.clear();
@@ -48,18 +49,22 @@ void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparis
     }
 }
 
-EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison)
+EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
+                           Feedback& feedback)
 {
     const CodePage& codePage = comparison.codePage();
     EntryList combined;
     for (const std::string& path : paths) {
         EntryList perFile;
-        LoadStrFile(path, perFile, codePage);
+        readStrFile(path, codePage, [&perFile, &feedback](std::string_view id, std::string_view text) {
+            perFile.append(id, text);
+            feedback.yield();
+        });
         if (perFile.empty()) {
             LoadDelimitedFile(path, perFile, codePage);
         }
         if (!perFile.empty()) {
-            fold(perFile, combined, comparison);
+            fold(perFile, combined, comparison, &feedback);
         }
     }
     return combined;
@@ -70,7 +75,7 @@ MergeCounts ProcessDrop(const std::vector<std::string>& paths, RowTable& table,
 {
     // Every file is read before anything is applied, so a file that cannot be read leaves the
     // table as it was.
-    EntryList combined = ReadDroppedFiles(paths, comparison);
+    EntryList combined = ReadDroppedFiles(paths, comparison, feedback);
     return ApplyMergeList(combined, table, comparison, feedback);
 }
 

@@ -19,8 +19,9 @@ void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparis
 
 // Reads the files of one drop in order, each as STR and, when that gives no entry, as
 // delimited text, and folds them into one combined list. A reader failure is thrown.
-EntryList ReadDroppedFiles(const std::vector<std::string>& paths,
-                           const TextComparison& comparison);
+// Yields to `feedback` while it reads and sorts, so that a window stays drawn.
+EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
+                           Feedback& feedback);
 
 // One drop: reads the files and applies the combined list once (also when it is empty).
 // A failure leaves the table untouched when it comes from reading.

@@ -9,10 +9,13 @@
 
 #include "platform/code_page.h"
 #include "platform/failure.h"
+#include "platform/feedback.h"
 
 namespace quillane {
 
 namespace {
+
+constexpr std::size_t kStepsPerYield = 4096;
 
 bool isAscii(std::string_view text)
 {
@@ -77,18 +80,27 @@ int TextComparison::compare(std::string_view a, std::string_view b) const
     return compareFolded(foldKey(a), foldKey(b));
 }
 
-std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::string_view>& texts) const
+std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::string_view>& texts,
+                                                       Feedback* feedback) const
 {
+    std::size_t steps = 0;
+    const auto tick = [&steps, feedback] {
+        if (feedback != nullptr && ++steps % kStepsPerYield == 0) {
+            feedback->yield();
+        }
+    };
     // Fold each text once; ICU then compares the folded UTF-8 directly and stops at the first
     // difference, which in entry lines is nearly always inside the ID.
     std::vector<std::string> keys;
     keys.reserve(texts.size());
     for (const std::string_view text : texts) {
         keys.push_back(foldKey(text));
+        tick();
     }
     std::vector<std::uint32_t> order(texts.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        tick();
         return compareFolded(keys[a], keys[b]) < 0;
     });
     return order;

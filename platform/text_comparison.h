@@ -10,6 +10,7 @@ struct UCollator;
 namespace quillane {
 
 class CodePage;
+class Feedback;
 
 // The user locale's comparison of IDs and entry lines, ignoring letter case only: full-width
 // and half-width forms, hiragana and katakana stay different. Equality is "the case-folded
@@ -35,8 +36,10 @@ public:
     // Negative, zero or positive, as the locale orders the two texts ignoring case.
     int compare(std::string_view a, std::string_view b) const;
 
-    // The positions of `texts` in the order of compare (ties in any order).
-    std::vector<std::uint32_t> sortedOrder(const std::vector<std::string_view>& texts) const;
+    // The positions of `texts` in the order of compare (ties in any order). Yields to
+    // `feedback`, when given, now and then: sorting a large drop takes a while.
+    std::vector<std::uint32_t> sortedOrder(const std::vector<std::string_view>& texts,
+                                           Feedback* feedback = nullptr) const;
 
 private:
     // compare() on two fold keys.

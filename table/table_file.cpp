@@ -46,11 +46,12 @@ void LoadTable(const std::string& path, RowTable& table, const CodePage& codePag
     // The file is read completely before the table is touched, so a failed load keeps the rows.
     std::vector<Row> rows;
     rows.reserve(likelyEntryCount(path));
-    readStrFile(path, codePage, [&rows](std::string_view id, std::string_view text) {
+    readStrFile(path, codePage, [&rows, &feedback](std::string_view id, std::string_view text) {
         Row& row = rows.emplace_back();
         row.number = static_cast<std::int32_t>(rows.size());
         row.id.assign(id);
         row.text.assign(text);
+        feedback.yield();  // the window stays drawn while a large file is read
     });
 
     feedback.setProgressMaximum(static_cast<long long>(rows.size()));

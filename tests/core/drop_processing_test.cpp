@@ -93,10 +93,12 @@ TEST_F(DropProcessingTest, ReadsEachFileAsStrOrElseAsDelimitedText)
     const std::string csv = dir.write("b.csv", "IDS_B,old,b2\r\n,find,put\r\n");
     const std::string empty = dir.write("empty.str", strFile({}));
     const std::string nothing = dir.write("nothing.csv", "// nothing here\r\n");
-    EXPECT_EQ(linesOf(ReadDroppedFiles({str, nothing, csv}, cmp)),
+    test::RecordingFeedback feedback;
+    EXPECT_EQ(linesOf(ReadDroppedFiles({str, nothing, csv}, cmp, feedback)),
               (Lines{"IDS_A=\x95\x5c", "IDS_B=b2", "find=put"}));
+    EXPECT_GE(feedback.yields, 2);  // a window stays drawn while a drop is read
     // An STR file without a block is delimited text: each line an ID with an empty text.
-    EXPECT_EQ(linesOf(ReadDroppedFiles({empty}, cmp)), (Lines{"NumStrings 0=", "TXT="}));
+    EXPECT_EQ(linesOf(ReadDroppedFiles({empty}, cmp, feedback)), (Lines{"NumStrings 0=", "TXT="}));
 }
 
 TEST_F(DropProcessingTest, FileThatCannotBeReadEndsTheDropWithTheTableUntouched)

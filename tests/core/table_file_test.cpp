@@ -45,7 +45,7 @@ TEST(TableFile, LoadsRowsNumberedInFileOrder)
     EXPECT_EQ(feedback.beeps, 1);
     EXPECT_EQ(feedback.maximum, 3);
     EXPECT_EQ(feedback.position, 3);
-    EXPECT_EQ(feedback.yields, 3);
+    EXPECT_GE(feedback.yields, 3);  // at least once per row
     EXPECT_FALSE(feedback.progressVisible);
     EXPECT_FALSE(table.isUpdating());
 }

@@ -1,6 +1,7 @@
 #include "platform/text_comparison.h"
 
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
@@ -47,6 +48,87 @@ TextComparison::TextComparison(const CodePage& codePage, const std::string& loca
         throw Failure("照合順序を用意できません");
     }
     ucol_setStrength(m_collator, UCOL_TERTIARY);
+    rankAsciiCharacters();
+}
+
+namespace {
+
+// The primary weights of the collation elements of a text, in order.
+std::vector<int32_t> primaryWeights(UCollator* collator, std::u16string_view text)
+{
+    std::vector<int32_t> weights;
+    UErrorCode error = U_ZERO_ERROR;
+    UCollationElements* elements =
+        ucol_openElements(collator, text.data(), static_cast<int32_t>(text.size()), &error);
+    for (int32_t order = ucol_next(elements, &error); U_SUCCESS(error) && order != UCOL_NULLORDER;
+         order = ucol_next(elements, &error)) {
+        if (ucol_primaryOrder(order) != 0) {
+            weights.push_back(ucol_primaryOrder(order));
+        }
+    }
+    ucol_closeElements(elements);
+    return U_SUCCESS(error) ? weights : std::vector<int32_t>{};
+}
+
+}  // namespace
+
+// Ranks the printable ASCII characters that fold to themselves when each has primary weights
+// of its own that no other character's weights begin with, and every pair of them collates as
+// its two characters one after the other. Then the first differing ranked character of two
+// texts decides their order at the primary level, and so their order. Otherwise nothing is
+// ranked and every comparison asks the collator.
+void TextComparison::rankAsciiCharacters()
+{
+    if (!m_codePage.isAsciiCompatible()) {
+        return;
+    }
+    std::vector<std::pair<std::vector<int32_t>, char16_t>> characters;
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        if (c >= u'A' && c <= u'Z') {
+            continue;  // folded away
+        }
+        std::vector<int32_t> weights = primaryWeights(m_collator, std::u16string_view(&c, 1));
+        if (weights.empty()) {
+            return;
+        }
+        characters.emplace_back(std::move(weights), c);
+    }
+    for (const auto& [first, x] : characters) {
+        for (const auto& [second, y] : characters) {
+            std::vector<int32_t> joined = first;
+            joined.insert(joined.end(), second.begin(), second.end());
+            const char16_t pair[] = {x, y};
+            if (primaryWeights(m_collator, std::u16string_view(pair, 2)) != joined) {
+                return;
+            }
+            const bool isPrefix = first.size() < second.size() && std::equal(first.begin(), first.end(), second.begin());
+            if (isPrefix) {
+                return;
+            }
+        }
+    }
+    std::sort(characters.begin(), characters.end());
+    std::uint8_t rank = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (i == 0 || characters[i].first != characters[i - 1].first) {
+            ++rank;
+        }
+        m_asciiRank[characters[i].second] = rank;
+        if (characters[i].second >= u'a' && characters[i].second <= u'z') {
+            m_asciiRank[characters[i].second - (u'a' - u'A')] = rank;  // letter case is ignored
+        }
+    }
+}
+
+std::size_t TextComparison::rankedPrefix(std::string_view text) const
+{
+    std::size_t length = 0;
+    while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80 &&
+           m_asciiRank[static_cast<unsigned char>(text[length])] != 0) {
+        ++length;
+    }
+    // A character that follows may combine with the last ranked one.
+    return length == text.size() || length == 0 ? length : length - 1;
 }
 
 TextComparison::~TextComparison()
@@ -91,17 +173,29 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
     };
     // Fold each text once; ICU then compares the folded UTF-8 directly and stops at the first
     // difference, which in entry lines is nearly always inside the ID.
-    std::vector<std::string> keys;
-    keys.reserve(texts.size());
+    // Most comparisons are settled by the ranks of the leading ASCII characters; only the rest
+    // fold both texts and ask the collator.
+    std::vector<std::size_t> ranked;
+    ranked.reserve(texts.size());
     for (const std::string_view text : texts) {
-        keys.push_back(foldKey(text));
+        ranked.push_back(rankedPrefix(text));
         tick();
     }
     std::vector<std::uint32_t> order(texts.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         tick();
-        return compareFolded(keys[a], keys[b]) < 0;
+        const std::string_view x = texts[a];
+        const std::string_view y = texts[b];
+        const std::size_t common = std::min(ranked[a], ranked[b]);
+        for (std::size_t i = 0; i < common; ++i) {
+            const std::uint8_t rankX = m_asciiRank[static_cast<unsigned char>(x[i])];
+            const std::uint8_t rankY = m_asciiRank[static_cast<unsigned char>(y[i])];
+            if (rankX != rankY) {
+                return rankX < rankY;
+            }
+        }
+        return compare(x, y) < 0;
     });
     return order;
 }

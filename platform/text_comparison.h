@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +45,14 @@ public:
 private:
     // compare() on two fold keys.
     int compareFolded(std::string_view a, std::string_view b) const;
+    void rankAsciiCharacters();
+    // How many leading bytes of a text can be compared by rank alone.
+    std::size_t rankedPrefix(std::string_view text) const;
+
+    // Printable ASCII characters ranked by their primary collation weights, a letter and its
+    // capital alike (0 = not ranked). Two texts that differ first in rank inside both ranked
+    // prefixes are ordered by the ranks there, without asking the collator.
+    std::array<std::uint8_t, 128> m_asciiRank{};
 
     const CodePage& m_codePage;
     UCollator* m_collator = nullptr;

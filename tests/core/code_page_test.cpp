@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
 #include "support/expect_failure.h"
@@ -89,6 +91,32 @@ TEST(TextComparison, OrderAgreesWithEquality)
     EXPECT_EQ(cmp.compare("IDS_A=x", "ids_a=X"), 0);
     EXPECT_NE(cmp.compare("\x82\xa0", "\x83\x41"), 0);
     EXPECT_NE(cmp.compare("A", "\x82\x60"), 0);
+}
+
+TEST(TextComparison, SortedOrderAgreesWithCompareOnRandomTexts)
+{
+    // IDs with shared prefixes, letters in both cases, punctuation, control characters,
+    // full-width letters and Japanese after the ASCII part.
+    const CodePage cp;
+    const TextComparison cmp(cp, "ja");
+    const std::string pieces[] = {"IDS_", "ids_", "a", "B", "_", "=", "-", " ", "1", "9", "\t", "~", "[",
+                                  "\x82\x60", "\x82\x81", "\x95\x5c", "\x83\x41", "\x82\xa0", "e\x81\x4c"};
+    std::mt19937 random(11);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (std::size_t n = random() % 8; n > 0; --n) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        texts.push_back(text);
+    }
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const std::vector<std::uint32_t> order = cmp.sortedOrder(views);
+    ASSERT_EQ(order.size(), texts.size());
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        ASSERT_LE(cmp.compare(texts[order[i - 1]], texts[order[i]]), 0)
+            << texts[order[i - 1]] << " | " << texts[order[i]];
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 #include "platform/code_page.h"
@@ -174,21 +175,44 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
     // Fold each text once; ICU then compares the folded UTF-8 directly and stops at the first
     // difference, which in entry lines is nearly always inside the ID.
     // Most comparisons are settled by the ranks of the leading ASCII characters; only the rest
-    // fold both texts and ask the collator.
+    // fold both texts and ask the collator. The ranks of eight characters after the prefix that
+    // all texts share ride along as a number, which settles most comparisons in the sort itself.
     std::vector<std::size_t> ranked;
     ranked.reserve(texts.size());
+    std::size_t shared = texts.empty() ? 0 : rankedPrefix(texts[0]);
     for (const std::string_view text : texts) {
         ranked.push_back(rankedPrefix(text));
+        shared = std::min(shared, ranked.back());
+        while (shared > 0 && text.substr(0, shared) != texts[0].substr(0, shared)) {
+            --shared;
+        }
         tick();
     }
-    std::vector<std::uint32_t> order(texts.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    struct Key {
+        std::uint64_t head;  // ranks of characters shared to shared + 8, 0 past the ranked prefix
+        std::uint32_t position;
+    };
+    std::vector<Key> keys(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::uint64_t head = 0;
+        for (std::size_t c = shared; c < shared + 8; ++c) {
+            head = head << 8 | (c < ranked[i] ? m_asciiRank[static_cast<unsigned char>(texts[i][c])] : 0u);
+        }
+        keys[i] = {head, static_cast<std::uint32_t>(i)};
+    }
+    const auto less = [&](const Key& a, const Key& b) {
         tick();
-        const std::string_view x = texts[a];
-        const std::string_view y = texts[b];
-        const std::size_t common = std::min(ranked[a], ranked[b]);
-        for (std::size_t i = 0; i < common; ++i) {
+        if (a.head != b.head) {
+            // The first differing rank decides when it lies inside both ranked prefixes.
+            const std::size_t at = shared + static_cast<std::size_t>(std::countl_zero(a.head ^ b.head) / 8);
+            if (at < ranked[a.position] && at < ranked[b.position]) {
+                return a.head < b.head;
+            }
+        }
+        const std::string_view x = texts[a.position];
+        const std::string_view y = texts[b.position];
+        const std::size_t common = std::min(ranked[a.position], ranked[b.position]);
+        for (std::size_t i = shared; i < common; ++i) {
             const std::uint8_t rankX = m_asciiRank[static_cast<unsigned char>(x[i])];
             const std::uint8_t rankY = m_asciiRank[static_cast<unsigned char>(y[i])];
             if (rankX != rankY) {
@@ -196,7 +220,13 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
             }
         }
         return compare(x, y) < 0;
-    });
+    };
+    std::sort(keys.begin(), keys.end(), less);
+    std::vector<std::uint32_t> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys) {
+        order.push_back(key.position);
+    }
     return order;
 }
 

@@ -1,63 +1,76 @@
 #include "files/entry_index.h"
 
+#include <bit>
+#include <functional>
+
 #include "files/entry_list.h"
 #include "platform/text_comparison.h"
 
 namespace quillane {
 
 EntryIndex::EntryIndex(const EntryList& list, const TextComparison& comparison)
-    : m_comparison(comparison), m_next(list.count(), kNone), m_taken(list.count(), false)
+    : m_comparison(comparison),
+      m_slots(std::bit_ceil(std::max<std::size_t>(2 * list.count(), 16))),
+      m_next(list.count(), kNone),
+      m_taken(list.count(), false)
 {
-    // Fold every ID into one buffer first: the map's keys point into it, so it must not grow later.
-    std::vector<std::size_t> ends(list.count());
+    std::vector<std::uint32_t> last(m_slots.size(), kNone);  // per slot: the latest entry so far
     for (std::size_t i = 0; i < list.count(); ++i) {
+        const std::size_t offset = m_keys.size();
         comparison.appendFoldKey(list.idAt(i), m_keys);
-        ends[i] = m_keys.size();
-    }
-    m_first.reserve(list.count());
-    std::unordered_map<std::string_view, std::uint32_t> last;  // the latest entry of each ID so far
-    last.reserve(list.count());
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        const std::string_view key = std::string_view(m_keys).substr(begin, ends[i] - begin);
-        begin = ends[i];
-        const auto [previous, isNew] = last.try_emplace(key, static_cast<std::uint32_t>(i));
-        if (isNew) {
-            m_first.emplace(key, static_cast<std::uint32_t>(i));
+        const std::string_view folded = std::string_view(m_keys).substr(offset);
+        const std::uint64_t hash = std::hash<std::string_view>()(folded);
+        Slot& slot = slotOf(folded, hash);
+        const auto position = static_cast<std::uint32_t>(i);
+        if (!slot.used) {
+            slot = {hash, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(folded.size()), position, true};
         } else {
-            m_next[previous->second] = static_cast<std::uint32_t>(i);
-            previous->second = static_cast<std::uint32_t>(i);
+            m_keys.resize(offset);  // known already: its first entry's bytes serve
+            m_next[last[static_cast<std::size_t>(&slot - m_slots.data())]] = position;
+        }
+        last[static_cast<std::size_t>(&slot - m_slots.data())] = position;
+    }
+}
+
+EntryIndex::Slot& EntryIndex::slotOf(std::string_view folded, std::uint64_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = m_slots[at];
+        if (!slot.used ||
+            (slot.hash == hash && std::string_view(m_keys).substr(slot.keyOffset, slot.keyLength) == folded)) {
+            return slot;
         }
     }
 }
 
-std::unordered_map<std::string_view, std::uint32_t>::iterator EntryIndex::lookUp(std::string_view id) const
+EntryIndex::Slot* EntryIndex::lookUp(std::string_view id) const
 {
     m_scratch.clear();
     m_comparison.appendFoldKey(id, m_scratch);
-    return m_first.find(m_scratch);
+    Slot& slot = slotOf(m_scratch, std::hash<std::string_view>()(m_scratch));
+    return slot.used ? &slot : nullptr;
 }
 
 std::optional<std::size_t> EntryIndex::find(std::string_view id) const
 {
-    const auto found = lookUp(id);
-    if (found == m_first.end()) {
+    Slot* slot = lookUp(id);
+    if (slot == nullptr) {
         return std::nullopt;
     }
     // Entries taken at the front of the chain are passed for good, so each is walked once.
-    std::uint32_t& first = found->second;
-    while (first != kNone && m_taken[first]) {
-        first = m_next[first];
+    while (slot->first != kNone && m_taken[slot->first]) {
+        slot->first = m_next[slot->first];
     }
-    if (first == kNone) {
+    if (slot->first == kNone) {
         return std::nullopt;
     }
-    return first;
+    return slot->first;
 }
 
 bool EntryIndex::contains(std::string_view id) const
 {
-    return lookUp(id) != m_first.end();
+    return lookUp(id) != nullptr;
 }
 
 void EntryIndex::take(std::size_t position)

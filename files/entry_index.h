@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quillane {
@@ -30,12 +29,23 @@ public:
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    // The first entry not known to be taken among those with the same folded ID, or end().
-    std::unordered_map<std::string_view, std::uint32_t>::iterator lookUp(std::string_view id) const;
+    // One folded ID in an open-addressing table: its hash, where its bytes stand in m_keys,
+    // and the first entry with it not known to be taken.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t keyOffset = 0;
+        std::uint32_t keyLength = 0;
+        std::uint32_t first = kNone;  // kNone marks an empty slot until filled
+        bool used = false;
+    };
+
+    // The slot of a folded ID: the one that holds it, or the empty one where it would go.
+    Slot& slotOf(std::string_view folded, std::uint64_t hash) const;
+    Slot* lookUp(std::string_view id) const;
 
     const TextComparison& m_comparison;
-    std::string m_keys;  // the folded IDs of all entries, one after another; the map's keys point here
-    mutable std::unordered_map<std::string_view, std::uint32_t> m_first;
+    std::string m_keys;  // the folded IDs of all entries, one after another
+    mutable std::vector<Slot> m_slots;  // a power of two long, at most half full
     std::vector<std::uint32_t> m_next;  // the next entry with the same folded ID, or kNone
     std::vector<bool> m_taken;
     mutable std::string m_scratch;  // the folded ID of a look-up, reused

@@ -46,6 +46,12 @@ std::string_view sortField(const Row& row, int key, const StatusWords& words, ch
 
 int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words)
 {
+    // Below 10000 the "%4d" texts are padded to one width, so they order as the numbers do.
+    const auto padded = [](std::int32_t number) { return number >= 0 && number <= 9999; };
+    if (std::abs(key) <= 1 && padded(a.number) && padded(b.number)) {
+        const int result = (a.number > b.number) - (a.number < b.number);
+        return key < 0 ? -result : result;
+    }
     char first[16];
     char second[16];
     const int result = compareSortTexts(sortField(a, key, words, first), sortField(b, key, words, second));

@@ -54,7 +54,7 @@ void TerminalFeedback::yield()
         return;
     }
     // The clock is read once per 1024 calls: a yield comes once per row.
-    if ((m_position & 1023) != 0) {
+    if ((++m_yields & 1023) != 0) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();

@@ -41,6 +41,7 @@ private:
     std::string m_item;
     long long m_maximum = 100;
     long long m_position = 0;
+    unsigned long m_yields = 0;
     std::chrono::steady_clock::time_point m_nextDraw;
 };
 

@@ -1,0 +1,116 @@
+// Reads a drop of up to four files, STR and delimited ones decoded from the input, into one
+// combined list, and compares it with the same files folded the plainest way: both lists
+// sorted by whole lines with the locale's comparison, each combined entry taking the text of
+// the first per-file entry whose ID equals its own ignoring case, the rest appended. Where two
+// different lines compare equal, their order is open and only the entries are compared.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "files/delimited_file.h"
+#include "files/entry_list.h"
+#include "files/str_file.h"
+#include "fuzz_support.h"
+#include "merge/drop_processing.h"
+#include "platform/feedback.h"
+#include "token_text.h"
+
+namespace {
+
+using namespace quillane;
+
+// A file of a few entries: an STR file in canonical form, or delimited lines "ID,old,new".
+std::string decodeFile(FuzzedDataProvider& input)
+{
+    const bool str = input.ConsumeBool();
+    const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 6);
+    std::string file = str ? "TXT\r\n" + strHeaderLine2(count) + "\r\n" : "";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string id = fuzz::tokenText(input, 8);
+        const std::string text = fuzz::tokenText(input, 8);
+        if (str)
+            file += "StringInfo\r\n" + strIdLine(id) + "\r\n" + strValueLine(text) + "\r\n";
+        else
+            file += id + ",old," + text + "\r\n";
+    }
+    return file;
+}
+
+// Sorts by whole lines; false when two different lines compare equal (their order is open).
+bool sortLines(std::vector<std::string>& lines, const TextComparison& comparison)
+{
+    std::stable_sort(lines.begin(), lines.end(), [&comparison](const std::string& a, const std::string& b) {
+        return comparison.compare(a, b) < 0;
+    });
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (lines[i - 1] != lines[i] && comparison.compare(lines[i - 1], lines[i]) == 0)
+            return false;
+    return true;
+}
+
+bool plainFold(std::vector<std::string> perFile, std::vector<std::string>& combined,
+               const TextComparison& comparison)
+{
+    const bool perFileDefined = sortLines(perFile, comparison);
+    const bool combinedDefined = sortLines(combined, comparison);
+    for (std::string& entry : combined) {
+        const std::string_view id = idOfLine(entry);
+        const auto found = std::find_if(perFile.begin(), perFile.end(), [&](const std::string& line) {
+            return comparison.equalIgnoringCase(idOfLine(line), id);
+        });
+        if (found != perFile.end()) {
+            entry = std::string(id) + "=" + std::string(textOfLine(*found));
+            perFile.erase(found);
+        }
+    }
+    combined.insert(combined.end(), perFile.begin(), perFile.end());
+    return perFileDefined && combinedDefined;
+}
+
+std::vector<std::string> linesOf(const EntryList& list)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < list.count(); ++i)
+        lines.push_back(list.lineAt(i));
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static std::array<fuzz::MemoryFile, 4> files;
+    FuzzedDataProvider input(data, size);
+    const CodePage& codePage = fuzz::codePageFor(input.ConsumeIntegral<std::uint8_t>());
+    const TextComparison& comparison = fuzz::comparisonFor(codePage);
+
+    std::vector<std::string> paths;
+    std::vector<std::string> expected;
+    bool defined = true;
+    const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(1, files.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        files[i].assign(decodeFile(input));
+        paths.push_back(files[i].path());
+        EntryList perFile;
+        LoadStrFile(paths.back(), perFile, codePage);
+        if (perFile.empty())
+            LoadDelimitedFile(paths.back(), perFile, codePage);
+        if (!perFile.empty())
+            defined &= plainFold(linesOf(perFile), expected, comparison);
+    }
+
+    SilentFeedback feedback;
+    std::vector<std::string> combined = linesOf(ReadDroppedFiles(paths, comparison, feedback));
+    if (!defined) {
+        std::sort(combined.begin(), combined.end());
+        std::sort(expected.begin(), expected.end());
+    }
+    FUZZ_CHECK(combined == expected);
+    return 0;
+}

@@ -56,6 +56,19 @@ int openForReading(const std::string& path)
     return fd;
 }
 
+// The block to read a file in: a small file gets one of about its own size, not a whole
+// megabyte (zeroed), which dropping many small files would otherwise cost each time.
+std::size_t blockSizeFor(int fd)
+{
+    constexpr std::size_t kSmallest = 4096;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) < kBlockSize) {
+        return std::max(static_cast<std::size_t>(status.st_size), kSmallest);
+    }
+    return kBlockSize;
+}
+
 // Reads up to `size` bytes, retrying after interruptions; returns -1 on an error.
 ssize_t readSome(int fd, char* data, std::size_t size)
 {
@@ -140,11 +153,7 @@ LineReader::LineReader(const std::string& path)
     if (m_fd < 0) {
         throw Failure(fileErrorMessage(errno));
     }
-    // A small file gets a block of its own size, not a whole one: dropping many small files
-    // should not cost a zeroed megabyte each. fill() grows the block when a line needs more.
-    struct stat status {};
-    const bool small = ::fstat(m_fd, &status) == 0 && static_cast<std::uint64_t>(status.st_size) < kBlockSize;
-    m_buffer.resize(small ? std::max<std::size_t>(static_cast<std::size_t>(status.st_size), 1) : kBlockSize);
+    m_buffer.resize(blockSizeFor(m_fd));  // fill() grows it when a line needs more
 }
 
 LineReader::~LineReader()
@@ -234,7 +243,7 @@ std::string readWholeFile(const std::string& path, const std::function<std::stri
     if (::fstat(fd, &status) == 0 && status.st_size > 0) {
         content.reserve(static_cast<std::size_t>(status.st_size));
     }
-    std::string block(kBlockSize, '\0');
+    std::string block(blockSizeFor(fd), '\0');
     for (;;) {
         const ssize_t n = readSome(fd, block.data(), block.size());
         if (n < 0) {

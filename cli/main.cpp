@@ -18,6 +18,7 @@
 #include "platform/code_page.h"
 #include "platform/failure.h"
 #include "platform/file_access.h"
+#include "platform/huge_pages.h"
 #include "platform/text_comparison.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
@@ -183,6 +184,7 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    restartWithHugePages(argv);
     Options options;
     try {
         options = parseArguments(argc, argv);

@@ -7,10 +7,12 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
-#include <algorithm>
 #include <vector>
 
 #include "files/entry_list.h"
@@ -19,8 +21,8 @@
 #include "merge/restore_rows.h"
 #include "platform/feedback.h"
 #include "platform/text_comparison.h"
-#include "table/row_table.h"
 #include "replace_one_by_one.h"
+#include "table/row_table.h"
 #include "token_text.h"
 
 namespace {
@@ -46,6 +48,22 @@ RowTable decodeTable(FuzzedDataProvider& input, const CodePage& codePage)
     for (std::size_t i = 0; i + 1 < count; ++i)
         std::swap(table.at(i), table.at(input.ConsumeIntegralInRange<std::size_t>(i, count - 1)));
     return table;
+}
+
+// The order of the merge's first step: by row number as its "%4d" text, byte by byte, so that
+// "10000" comes before "9995". The numbers are unique, so the order is fully defined.
+RowTable sortedByRowNumber(const RowTable& table)
+{
+    const auto numberText = [](const Row& row) {
+        std::array<char, 16> text{};
+        std::snprintf(text.data(), text.size(), "%4d", row.number);
+        return std::string(text.data());
+    };
+    std::vector<Row> rows = table.rows();
+    std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return numberText(a) < numberText(b); });
+    RowTable sorted = table;
+    sorted.swapRows(rows);
+    return sorted;
 }
 
 EntryList decodeList(FuzzedDataProvider& input)
@@ -265,8 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RowTable table = decodeTable(input, codePage);
     const EntryList list = decodeList(input);
 
-    RowTable before = table;
-    before.sortByKey(1);  // the row numbers are unique, so this order is the merge's
+    const RowTable before = sortedByRowNumber(table);
     EntryList combined = list;
     CountingFeedback feedback;
     const MergeCounts counts = ApplyMergeList(combined, table, comparison, feedback);

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 runs=${1:-200000}
 targets=(load_str_file extract_quoted_value parse_delimited_text settings_file pair_replacer apply_merge_list
-         read_dropped_files)
+         read_dropped_files sort_rows)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUILLANE_FUZZ=ON -DQUILLANE_SANITIZE=ON -DQUILLANE_BUILD_UI=OFF >/dev/null

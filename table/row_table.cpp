@@ -49,10 +49,11 @@ void RowTable::sortByKey(int key)
         return;  // already in order, as a table usually is when a merge sorts it by row number
     }
     // The order is that of CompareRows. Each row's field is folded once into one buffer, so
-    // that comparing is a memcmp; the first eight bytes ride along as a number, which settles
-    // most comparisons without touching the buffer.
+    // that comparing is a memcmp; sixteen bytes ride along as two numbers, which settle most
+    // comparisons without touching the buffer.
     struct SortKey {
         std::uint64_t head;
+        std::uint64_t next;
         std::size_t offset;
         std::uint32_t length;
         std::uint32_t row;
@@ -76,10 +77,10 @@ void RowTable::sortByKey(int key)
         const std::string_view field = fields[i];
         std::transform(field.begin(), field.end(), folded.begin() + static_cast<std::ptrdiff_t>(offset),
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; });
-        keys[i] = {0, offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
+        keys[i] = {0, 0, offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
         offset += field.size();
     }
-    // The head holds the eight bytes after the prefix that every field shares ("IDS_" in a
+    // The numbers hold the sixteen bytes after the prefix that every field shares ("IDS_" in a
     // table of IDs), where the fields start to differ.
     const auto fieldOf = [&folded](const SortKey& k) { return std::string_view(folded).substr(k.offset, k.length); };
     std::size_t shared = fieldOf(keys[0]).size();
@@ -92,13 +93,17 @@ void RowTable::sortByKey(int key)
     }
     for (SortKey& k : keys) {
         const std::string_view field = fieldOf(k);
-        for (std::size_t b = shared; b < shared + 8; ++b) {
-            k.head = k.head << 8 | (b < field.size() ? static_cast<unsigned char>(field[b]) : 0u);
+        for (std::size_t b = shared; b < shared + 16; ++b) {
+            std::uint64_t& part = b < shared + 8 ? k.head : k.next;
+            part = part << 8 | (b < field.size() ? static_cast<unsigned char>(field[b]) : 0u);
         }
     }
     const auto less = [&folded](const SortKey& a, const SortKey& b) {
         if (a.head != b.head) {
             return a.head < b.head;
+        }
+        if (a.next != b.next) {
+            return a.next < b.next;
         }
         return std::string_view(folded).substr(a.offset, a.length) < std::string_view(folded).substr(b.offset, b.length);
     };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz and runs each one for a fixed number of
-# inputs, starting from its seed corpus; non-zero when a target finds a crash, a leak, a hang
-# or a broken property. The input that did it is kept in build-fuzz/findings/ and printed.
+# inputs, starting from its seed corpus, as many at once as there are cores; non-zero when a
+# target finds a crash, a leak, a hang or a broken property. The input that did it is kept in
+# build-fuzz/findings/ and the end of the target's log is printed.
 # Usage: scripts/fuzz.sh [RUNS]   (inputs per target, 200000 when not given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,21 +14,32 @@ targets=(load_str_file extract_quoted_value parse_delimited_text settings_file p
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUILLANE_FUZZ=ON -DQUILLANE_SANITIZE=ON -DQUILLANE_BUILD_UI=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets
-
 mkdir -p build-fuzz/findings
-for target in "${targets[@]}"; do
+
+run_target() {
+    local target=$1 start=$SECONDS
+    local log=build-fuzz/findings/$target.log
     # New inputs go to a working corpus; the seeds in the source tree stay as they are.
-    work=build-fuzz/corpus/$target
-    mkdir -p "$work"
-    log=build-fuzz/findings/$target.log
-    start=$SECONDS
+    mkdir -p build-fuzz/corpus/"$target"
     if ! build-fuzz/tests/fuzz/"${target}"_fuzzer -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
             -max_len=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/findings/"$target"- \
-            "$work" tests/fuzz/corpus/"$target" >"$log" 2>&1; then
+            build-fuzz/corpus/"$target" tests/fuzz/corpus/"$target" >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "fuzz: $target found a problem (log: $log)" >&2
-        exit 1
+        return 1
     fi
-    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "fuzz: $target: $executed inputs in $((SECONDS - start)) s, no finding"
+    echo "fuzz: $target: $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") inputs" \
+         "in $((SECONDS - start)) s, no finding"
+}
+
+failed=0
+for target in "${targets[@]}"; do
+    while (($(jobs -rp | wc -l) >= $(nproc))); do
+        wait -n || failed=1
+    done
+    run_target "$target" &
 done
+while (($(jobs -rp | wc -l) > 0)); do
+    wait -n || failed=1
+done
+exit "$failed"

@@ -175,8 +175,8 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
     // Fold each text once; ICU then compares the folded UTF-8 directly and stops at the first
     // difference, which in entry lines is nearly always inside the ID.
     // Most comparisons are settled by the ranks of the leading ASCII characters; only the rest
-    // fold both texts and ask the collator. The ranks of eight characters after the prefix that
-    // all texts share ride along as a number, which settles most comparisons in the sort itself.
+    // fold both texts and ask the collator. The ranks of sixteen characters after the prefix
+    // that all texts share ride along as numbers, which settle most comparisons in the sort itself.
     std::vector<std::size_t> ranked;
     ranked.reserve(texts.size());
     std::size_t shared = texts.empty() ? 0 : rankedPrefix(texts[0]);
@@ -189,24 +189,31 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
         tick();
     }
     struct Key {
-        std::uint64_t head;  // ranks of characters shared to shared + 8, 0 past the ranked prefix
+        // Ranks of the characters from `shared` on, eight to a number, 0 past the ranked prefix.
+        std::array<std::uint64_t, 2> head;
         std::uint32_t position;
     };
+    constexpr std::size_t kHeadLength = 16;
     std::vector<Key> keys(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        std::uint64_t head = 0;
-        for (std::size_t c = shared; c < shared + 8; ++c) {
-            head = head << 8 | (c < ranked[i] ? m_asciiRank[static_cast<unsigned char>(texts[i][c])] : 0u);
+        Key& key = keys[i];
+        key = {{0, 0}, static_cast<std::uint32_t>(i)};
+        for (std::size_t c = shared; c < shared + kHeadLength; ++c) {
+            std::uint64_t& part = key.head[(c - shared) / 8];
+            part = part << 8 | (c < ranked[i] ? m_asciiRank[static_cast<unsigned char>(texts[i][c])] : 0u);
         }
-        keys[i] = {head, static_cast<std::uint32_t>(i)};
     }
     const auto less = [&](const Key& a, const Key& b) {
         tick();
-        if (a.head != b.head) {
-            // The first differing rank decides when it lies inside both ranked prefixes.
-            const std::size_t at = shared + static_cast<std::size_t>(std::countl_zero(a.head ^ b.head) / 8);
-            if (at < ranked[a.position] && at < ranked[b.position]) {
-                return a.head < b.head;
+        for (std::size_t part = 0; part < a.head.size(); ++part) {
+            if (a.head[part] != b.head[part]) {
+                // The first differing rank decides when it lies inside both ranked prefixes.
+                const std::size_t at =
+                    shared + 8 * part + static_cast<std::size_t>(std::countl_zero(a.head[part] ^ b.head[part]) / 8);
+                if (at < ranked[a.position] && at < ranked[b.position]) {
+                    return a.head[part] < b.head[part];
+                }
+                break;
             }
         }
         const std::string_view x = texts[a.position];

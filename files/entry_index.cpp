@@ -4,11 +4,18 @@
 #include <functional>
 
 #include "files/entry_list.h"
+#include "platform/feedback.h"
 #include "platform/text_comparison.h"
 
 namespace quillane {
 
-EntryIndex::EntryIndex(const EntryList& list, const TextComparison& comparison)
+namespace {
+
+constexpr std::size_t kEntriesPerYield = 4096;
+
+}  // namespace
+
+EntryIndex::EntryIndex(const EntryList& list, const TextComparison& comparison, Feedback* feedback)
     : m_comparison(comparison),
       m_slots(std::bit_ceil(std::max<std::size_t>(2 * list.count(), 16))),
       m_next(list.count(), kNone),
@@ -29,6 +36,9 @@ EntryIndex::EntryIndex(const EntryList& list, const TextComparison& comparison)
             m_next[last[static_cast<std::size_t>(&slot - m_slots.data())]] = position;
         }
         last[static_cast<std::size_t>(&slot - m_slots.data())] = position;
+        if (feedback != nullptr && (i + 1) % kEntriesPerYield == 0) {
+            feedback->yield();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 namespace quillane {
 
 class EntryList;
+class Feedback;
 class TextComparison;
 
 // Looks IDs of an entry list up in O(1), ignoring case, with the first-match rule: the result
@@ -18,7 +19,8 @@ class TextComparison;
 // those of the list as it was when the index was built.
 class EntryIndex {
 public:
-    EntryIndex(const EntryList& list, const TextComparison& comparison);
+    // Yields to `feedback`, when given, now and then while it is built: a drop can hold a million entries.
+    EntryIndex(const EntryList& list, const TextComparison& comparison, Feedback* feedback = nullptr);
 
     std::optional<std::size_t> find(std::string_view id) const;
     // Whether any entry has an ID equal to `id`, taken or not.

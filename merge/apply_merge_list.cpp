@@ -80,7 +80,7 @@ private:
     {
         const std::size_t rows = m_table.count();
         restartProgress(static_cast<long long>(rows));
-        EntryIndex index(m_combined, m_comparison);
+        EntryIndex index(m_combined, m_comparison, &m_feedback);
         m_namedRows.reserve(rows + m_combined.count());
         for (std::size_t i = 0; i < rows; ++i) {
             Row& row = m_table.at(i);

@@ -20,7 +20,7 @@ void fold(EntryList& perFile, EntryList& combined, const TextComparison& compari
     perFile.sortByLines(comparison, feedback);
     combined.sortByLines(comparison, feedback);
     if (!combined.empty()) {
-        EntryIndex index(perFile, comparison);
+        EntryIndex index(perFile, comparison, feedback);
         for (std::size_t i = 0; i < combined.count(); ++i) {
             if (const auto found = index.find(combined.idAt(i))) {
                 combined.replaceTextAt(i, perFile.textAt(*found));

@@ -2,7 +2,8 @@
 // combined list, and compares it with the same files folded the plainest way: both lists
 // sorted by whole lines with the locale's comparison, each combined entry taking the text of
 // the first per-file entry whose ID equals its own ignoring case, the rest appended. Where two
-// different lines compare equal, their order is open and only the entries are compared.
+// different lines compare equal, their order is open and the lines are compared ignoring case
+// and order.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -108,8 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SilentFeedback feedback;
     std::vector<std::string> combined = linesOf(ReadDroppedFiles(paths, comparison, feedback));
     if (!defined) {
-        std::sort(combined.begin(), combined.end());
-        std::sort(expected.begin(), expected.end());
+        // Which of two lines equal ignoring case comes first is open, and so is which of them
+        // an earlier entry takes and which one stays: the lines agree ignoring case only.
+        for (auto* lines : {&combined, &expected}) {
+            for (std::string& line : *lines)
+                line = comparison.foldKey(line);
+            std::sort(lines->begin(), lines->end());
+        }
     }
     FUZZ_CHECK(combined == expected);
     return 0;

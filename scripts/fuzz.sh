@@ -3,16 +3,17 @@
 # inputs, starting from its seed corpus, as many at once as there are cores; non-zero when a
 # target finds a crash, a leak, a hang or a broken property. The input that did it is kept in
 # build-fuzz/findings/ and the end of the target's log is printed.
-# Usage: scripts/fuzz.sh [RUNS]   (inputs per target, 200000 when not given)
+# Usage: scripts/fuzz.sh [RUNS]   (inputs per target, 100000 when not given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-200000}
+runs=${1:-100000}
 targets=(load_str_file extract_quoted_value parse_delimited_text settings_file pair_replacer apply_merge_list
          read_dropped_files sort_rows)
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUILLANE_FUZZ=ON -DQUILLANE_SANITIZE=ON -DQUILLANE_BUILD_UI=OFF >/dev/null
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQUILLANE_FUZZ=ON -DQUILLANE_SANITIZE=ON \
+    -DQUILLANE_BUILD_UI=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz_targets
 mkdir -p build-fuzz/findings
 

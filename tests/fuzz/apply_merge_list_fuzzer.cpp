@@ -95,11 +95,14 @@ std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryLi
         else
             pairs.emplace_back(list.idAt(i), list.textAt(i));
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const ReplacementPair& a, const ReplacementPair& b) {
-        return CompareReplacementPairs(a, b) < 0;
-    });
+    // Longer find texts first; of equal length, the smaller replacement (bytes unsigned) first.
+    const auto orderOf = [](const ReplacementPair& pair) {
+        return std::pair(-static_cast<std::ptrdiff_t>(pair.first.size()), std::string_view(pair.second));
+    };
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [&](const ReplacementPair& a, const ReplacementPair& b) { return orderOf(a) < orderOf(b); });
     for (std::size_t i = 1; i < pairs.size(); ++i)
-        if (CompareReplacementPairs(pairs[i - 1], pairs[i]) == 0 && pairs[i - 1] != pairs[i])
+        if (orderOf(pairs[i - 1]) == orderOf(pairs[i]) && pairs[i - 1] != pairs[i])
             return std::nullopt;
 
     std::vector<Row> rows = sorted.rows();

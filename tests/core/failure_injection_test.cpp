@@ -198,6 +198,12 @@ TEST_F(FailureInjection, LoadingAFileWithoutReadPermissionKeepsTheRows)
     EXPECT_EQ(feedback.status, "shown before");
     EXPECT_FALSE(feedback.progressVisible);
     EXPECT_FALSE(m_table.isUpdating());
+
+    EntryList entries;
+    entries.append("IDS_X=left over");
+    EXPECT_FAILURE(LoadDelimitedFile(path, entries, m_codePage),
+                   "ファイル \"" + path + "\" は開けません。アクセスが拒否されました");
+    EXPECT_TRUE(entries.empty());
 }
 
 // A drop is read whole before anything is applied: one file that cannot be read leaves the

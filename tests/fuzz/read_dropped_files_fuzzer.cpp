@@ -1,11 +1,12 @@
 // Reads a drop of up to four files, STR and delimited ones decoded from the input, into one
 // combined list, and compares it with the same files folded the plainest way: both lists
-// sorted by whole lines with the locale's comparison, each combined entry taking the text of
-// the first per-file entry whose ID equals its own ignoring case, the rest appended. Where two
-// different lines compare equal, their order is open and the lines are compared ignoring case
-// and order.
+// sorted by whole lines (the "ja" collation of the case-folded lines), each combined entry
+// taking the text of the first per-file entry whose ID equals its own ignoring case, the rest
+// appended. Where two different lines tie, their order is open and the lines are compared
+// ignoring case and order.
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <array>
@@ -43,16 +44,50 @@ std::string decodeFile(FuzzedDataProvider& input)
     return file;
 }
 
-// Sorts by whole lines; false when two different lines compare equal (their order is open).
+// The order of entry lines, worked out on its own: the "ja" collation at tertiary strength of
+// the case-folded texts, the folded code points (the bytes of the UTF-8 fold keys) deciding
+// last, so that only lines equal ignoring case tie.
+class PlainLineOrder {
+public:
+    PlainLineOrder()
+    {
+        UErrorCode error = U_ZERO_ERROR;
+        m_collator = ucol_open("ja", &error);
+        ucol_setStrength(m_collator, UCOL_TERTIARY);
+    }
+    ~PlainLineOrder() { ucol_close(m_collator); }
+    PlainLineOrder(const PlainLineOrder&) = delete;
+    PlainLineOrder& operator=(const PlainLineOrder&) = delete;
+
+    bool before(const std::string& foldedA, const std::string& foldedB) const
+    {
+        UErrorCode error = U_ZERO_ERROR;
+        const UCollationResult result =
+            ucol_strcollUTF8(m_collator, foldedA.data(), static_cast<int32_t>(foldedA.size()), foldedB.data(),
+                             static_cast<int32_t>(foldedB.size()), &error);
+        return result == UCOL_LESS || (result == UCOL_EQUAL && foldedA < foldedB);
+    }
+
+private:
+    UCollator* m_collator = nullptr;
+};
+
+// Sorts by whole lines; false when two different lines tie (their order is open).
 bool sortLines(std::vector<std::string>& lines, const TextComparison& comparison)
 {
-    std::stable_sort(lines.begin(), lines.end(), [&comparison](const std::string& a, const std::string& b) {
-        return comparison.compare(a, b) < 0;
-    });
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        if (lines[i - 1] != lines[i] && comparison.compare(lines[i - 1], lines[i]) == 0)
-            return false;
-    return true;
+    static const PlainLineOrder order;
+    std::vector<std::pair<std::string, std::string>> folded;
+    for (std::string& line : lines)
+        folded.emplace_back(comparison.foldKey(line), std::move(line));
+    std::stable_sort(folded.begin(), folded.end(),
+                     [](const auto& a, const auto& b) { return order.before(a.first, b.first); });
+    bool defined = true;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (i > 0 && folded[i - 1].first == folded[i].first && folded[i - 1].second != folded[i].second)
+            defined = false;
+        lines[i] = std::move(folded[i].second);
+    }
+    return defined;
 }
 
 bool plainFold(std::vector<std::string> perFile, std::vector<std::string>& combined,
@@ -60,14 +95,18 @@ bool plainFold(std::vector<std::string> perFile, std::vector<std::string>& combi
 {
     const bool perFileDefined = sortLines(perFile, comparison);
     const bool combinedDefined = sortLines(combined, comparison);
+    // IDs are equal when their fold keys are.
+    std::vector<std::string> perFileIds;
+    for (const std::string& line : perFile)
+        perFileIds.push_back(comparison.foldKey(idOfLine(line)));
     for (std::string& entry : combined) {
         const std::string_view id = idOfLine(entry);
-        const auto found = std::find_if(perFile.begin(), perFile.end(), [&](const std::string& line) {
-            return comparison.equalIgnoringCase(idOfLine(line), id);
-        });
-        if (found != perFile.end()) {
-            entry = std::string(id) + "=" + std::string(textOfLine(*found));
-            perFile.erase(found);
+        const auto found = std::find(perFileIds.begin(), perFileIds.end(), comparison.foldKey(id));
+        if (found != perFileIds.end()) {
+            const auto position = found - perFileIds.begin();
+            entry = std::string(id) + "=" + std::string(textOfLine(perFile[static_cast<std::size_t>(position)]));
+            perFile.erase(perFile.begin() + position);
+            perFileIds.erase(found);
         }
     }
     combined.insert(combined.end(), perFile.begin(), perFile.end());

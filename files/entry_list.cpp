@@ -1,8 +1,5 @@
 #include "files/entry_list.h"
 
-#include <algorithm>
-#include <numeric>
-
 #include "platform/failure.h"
 #include "platform/text_comparison.h"
 
@@ -21,74 +18,97 @@ std::string_view textOfLine(std::string_view line)
     return equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
 }
 
-void EntryList::append(std::string_view id, std::string_view text)
+void EntryList::clear()
 {
-    std::string line;
-    line.reserve(id.size() + 1 + text.size());
-    line.append(id).append(1, '=').append(text);
-    m_lines.push_back(std::move(line));
+    m_bytes.clear();
+    m_lines.clear();
+    m_sortedBy = nullptr;
 }
 
-void EntryList::checkPosition(std::size_t position) const
+void EntryList::append(std::string_view line)
+{
+    m_lines.push_back({m_bytes.size(), idOfLine(line).size(), line.size()});
+    m_bytes.append(line);
+    m_sortedBy = nullptr;
+}
+
+// The line splits at its first "=", which may lie inside `id`.
+void EntryList::append(std::string_view id, std::string_view text)
+{
+    m_lines.push_back({m_bytes.size(), idOfLine(id).size(), id.size() + 1 + text.size()});
+    m_bytes.append(id).append(1, '=').append(text);
+    m_sortedBy = nullptr;
+}
+
+const EntryList::Line& EntryList::checkedLine(std::size_t position) const
 {
     if (position >= m_lines.size()) {
         throw Failure("リストのインデックスが範囲を超えています (" + std::to_string(position) + ")");
     }
+    return m_lines[position];
 }
 
-const std::string& EntryList::lineAt(std::size_t position) const
+std::string_view EntryList::lineAt(std::size_t position) const
 {
-    checkPosition(position);
-    return m_lines[position];
+    const Line& line = checkedLine(position);
+    return std::string_view(m_bytes).substr(line.offset, line.length);
 }
 
 std::string_view EntryList::idAt(std::size_t position) const
 {
-    return idOfLine(lineAt(position));
+    const Line& line = checkedLine(position);
+    return std::string_view(m_bytes).substr(line.offset, line.idLength);
 }
 
 std::string_view EntryList::textAt(std::size_t position) const
 {
-    return textOfLine(lineAt(position));
+    const Line& line = checkedLine(position);
+    // A line without "=" has an empty text.
+    const std::size_t textOffset = std::min(line.idLength + 1, line.length);
+    return std::string_view(m_bytes).substr(line.offset + textOffset, line.length - textOffset);
 }
 
+// The new line goes to the end of the buffer: the old one may be shorter.
 void EntryList::replaceTextAt(std::size_t position, std::string_view text)
 {
-    checkPosition(position);
-    std::string& line = m_lines[position];
-    line.resize(idOfLine(line).size());
-    line.append(1, '=').append(text);
+    const Line old = checkedLine(position);
+    const std::size_t offset = m_bytes.size();
+    m_bytes.reserve(offset + old.idLength + 1 + text.size());
+    m_bytes.append(m_bytes, old.offset, old.idLength).append(1, '=').append(text);
+    m_lines[position] = {offset, old.idLength, old.idLength + 1 + text.size()};
+    m_sortedBy = nullptr;
 }
 
 void EntryList::deleteAt(std::size_t position)
 {
-    checkPosition(position);
+    checkedLine(position);
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(position));
-}
-
-std::string EntryList::takeLineAt(std::size_t position)
-{
-    checkPosition(position);
-    return std::move(m_lines[position]);
 }
 
 void EntryList::sortByLines(const TextComparison& comparison, Feedback* feedback)
 {
-    if (m_lines.size() < 2) {
+    if (m_sortedBy == &comparison || m_lines.size() < 2) {
+        m_sortedBy = &comparison;
         return;
     }
-    const std::vector<std::string_view> lines(m_lines.begin(), m_lines.end());
-    std::vector<std::string> sorted;
+    std::vector<std::string_view> lines;
+    lines.reserve(m_lines.size());
+    std::size_t total = 0;
+    for (const Line& line : m_lines) {
+        lines.push_back(std::string_view(m_bytes).substr(line.offset, line.length));
+        total += line.length;
+    }
+    std::string bytes;
+    bytes.reserve(total);
+    std::vector<Line> sorted;
     sorted.reserve(m_lines.size());
     for (const std::uint32_t position : comparison.sortedOrder(lines, feedback)) {
-        sorted.push_back(std::move(m_lines[position]));
+        sorted.push_back({bytes.size(), m_lines[position].idLength, m_lines[position].length});
+        bytes.append(lines[position]);
     }
+    m_bytes.swap(bytes);
     m_lines.swap(sorted);
-}
-
-void EntryList::sortWith(const std::function<bool(const std::string&, const std::string&)>& less)
-{
-    std::sort(m_lines.begin(), m_lines.end(), less);
+    m_sortedBy = &comparison;
 }
 
 void EntryList::retainIf(const std::function<bool(std::size_t position)>& keep)
@@ -96,10 +116,7 @@ void EntryList::retainIf(const std::function<bool(std::size_t position)>& keep)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (keep(i)) {
-            if (kept != i) {
-                m_lines[kept] = std::move(m_lines[i]);
-            }
-            ++kept;
+            m_lines[kept++] = m_lines[i];
         }
     }
     m_lines.resize(kept);

@@ -11,40 +11,52 @@ namespace quillane {
 class Feedback;
 class TextComparison;
 
-// An ordered list of lines "ID=text", split at the first "=" whenever a part is asked for.
-// Not a map: it keeps every line it is given, duplicates included, in the order given.
+// An ordered list of lines "ID=text", split at the first "=". Not a map: it keeps every line
+// it is given, duplicates included, in the order given.
+//
+// The lines stand one after another in one buffer, each known by where it starts and how long
+// its ID is: a drop can hold a million entries, and one allocation per line would cost more
+// than reading them. Sorting lays the buffer out again in the new order, so the passes that
+// walk a sorted list read memory front to back.
 class EntryList {
 public:
     std::size_t count() const { return m_lines.size(); }
     bool empty() const { return m_lines.empty(); }
-    void clear() { m_lines.clear(); }
-    void reserve(std::size_t n) { m_lines.reserve(n); }
+    void clear();
+    void reserve(std::size_t lines) { m_lines.reserve(lines); }
 
-    void append(std::string line) { m_lines.push_back(std::move(line)); }
+    void append(std::string_view line);
     void append(std::string_view id, std::string_view text);
 
     // Throws Failure("リストのインデックスが範囲を超えています (%d)") for a position outside.
-    const std::string& lineAt(std::size_t position) const;
+    // A view stays valid until the list is next changed.
+    std::string_view lineAt(std::size_t position) const;
     std::string_view idAt(std::size_t position) const;
     std::string_view textAt(std::size_t position) const;
     void replaceTextAt(std::size_t position, std::string_view text);
     void deleteAt(std::size_t position);
 
-    // Moves the line out (the list keeps an empty line there): lets a consumer free memory as it goes.
-    std::string takeLineAt(std::size_t position);
-
     // Orders by whole lines with the locale's comparison ignoring case; ties in any order.
+    // A list left unchanged since it was last sorted with the same comparison is not sorted again.
     void sortByLines(const TextComparison& comparison, Feedback* feedback = nullptr);
-    // Orders by `less`, given two lines.
-    void sortWith(const std::function<bool(const std::string&, const std::string&)>& less);
 
     // Keeps the lines whose position `keep` accepts, in their order.
     void retainIf(const std::function<bool(std::size_t position)>& keep);
 
 private:
-    void checkPosition(std::size_t position) const;
+    struct Line {
+        std::size_t offset;    // where the line starts in m_bytes
+        std::size_t idLength;  // bytes before the first "="
+        std::size_t length;
+    };
 
-    std::vector<std::string> m_lines;
+    const Line& checkedLine(std::size_t position) const;
+
+    std::string m_bytes;  // the lines one after another; replaced texts leave their old bytes
+    std::vector<Line> m_lines;
+    // The comparison the lines are known to be sorted by: set by sortByLines, cleared by any
+    // change that can break the order (dropping lines keeps it).
+    const TextComparison* m_sortedBy = nullptr;
 };
 
 // The ID and the text of a line: before and after its first "=". A line without "=" has

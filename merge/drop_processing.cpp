@@ -18,20 +18,22 @@ namespace {
 void fold(EntryList& perFile, EntryList& combined, const TextComparison& comparison, Feedback* feedback)
 {
     perFile.sortByLines(comparison, feedback);
-    combined.sortByLines(comparison, feedback);
-    if (!combined.empty()) {
-        EntryIndex index(perFile, comparison, feedback);
-        for (std::size_t i = 0; i < combined.count(); ++i) {
-            if (const auto found = index.find(combined.idAt(i))) {
-                combined.replaceTextAt(i, perFile.textAt(*found));
-                index.take(*found);
-            }
-        }
-        perFile.retainIf([&index](std::size_t position) { return !index.isTaken(position); });
+    if (combined.empty()) {
+        std::swap(combined, perFile);  // sorted as it is: the next file need not sort it again
+        return;
     }
+    combined.sortByLines(comparison, feedback);
+    EntryIndex index(perFile, comparison, feedback);
+    for (std::size_t i = 0; i < combined.count(); ++i) {
+        if (const auto found = index.find(combined.idAt(i))) {
+            combined.replaceTextAt(i, perFile.textAt(*found));
+            index.take(*found);
+        }
+    }
+    perFile.retainIf([&index](std::size_t position) { return !index.isTaken(position); });
     combined.reserve(combined.count() + perFile.count());
     for (std::size_t i = 0; i < perFile.count(); ++i) {
-        combined.append(perFile.takeLineAt(i));
+        combined.append(perFile.lineAt(i));
     }
 }
 

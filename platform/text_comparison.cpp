@@ -188,29 +188,37 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
         }
         tick();
     }
+    // Each key carries the ranks of the characters from `shared` on, eight to a number (0 past
+    // the ranked prefix), and the ranked prefix's length, so that most comparisons read the
+    // keys alone and not the texts, which lie all over memory.
+    constexpr std::size_t kHeadNumbers = 4;
+    constexpr std::size_t kHeadLength = 8 * kHeadNumbers;
     struct Key {
-        // Ranks of the characters from `shared` on, eight to a number, 0 past the ranked prefix.
-        std::array<std::uint64_t, 2> head;
+        std::array<std::uint64_t, kHeadNumbers> head;
+        std::uint32_t ranked;  // capped: a smaller length only sends more comparisons on
         std::uint32_t position;
     };
-    constexpr std::size_t kHeadLength = 16;
     std::vector<Key> keys(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         Key& key = keys[i];
-        key = {{0, 0}, static_cast<std::uint32_t>(i)};
+        key = {{}, static_cast<std::uint32_t>(std::min<std::size_t>(ranked[i], UINT32_MAX)),
+               static_cast<std::uint32_t>(i)};
         for (std::size_t c = shared; c < shared + kHeadLength; ++c) {
             std::uint64_t& part = key.head[(c - shared) / 8];
             part = part << 8 | (c < ranked[i] ? m_asciiRank[static_cast<unsigned char>(texts[i][c])] : 0u);
         }
     }
+    ranked.clear();
+    ranked.shrink_to_fit();
     const auto less = [&](const Key& a, const Key& b) {
         tick();
-        for (std::size_t part = 0; part < a.head.size(); ++part) {
+        const std::size_t common = std::min(a.ranked, b.ranked);
+        for (std::size_t part = 0; part < kHeadNumbers; ++part) {
             if (a.head[part] != b.head[part]) {
                 // The first differing rank decides when it lies inside both ranked prefixes.
                 const std::size_t at =
                     shared + 8 * part + static_cast<std::size_t>(std::countl_zero(a.head[part] ^ b.head[part]) / 8);
-                if (at < ranked[a.position] && at < ranked[b.position]) {
+                if (at < common) {
                     return a.head[part] < b.head[part];
                 }
                 break;
@@ -218,8 +226,7 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
         }
         const std::string_view x = texts[a.position];
         const std::string_view y = texts[b.position];
-        const std::size_t common = std::min(ranked[a.position], ranked[b.position]);
-        for (std::size_t i = shared; i < common; ++i) {
+        for (std::size_t i = shared + kHeadLength; i < common; ++i) {
             const std::uint8_t rankX = m_asciiRank[static_cast<unsigned char>(x[i])];
             const std::uint8_t rankY = m_asciiRank[static_cast<unsigned char>(y[i])];
             if (rankX != rankY) {

@@ -96,26 +96,31 @@ TEST(TextComparison, OrderAgreesWithEquality)
 TEST(TextComparison, SortedOrderAgreesWithCompareOnRandomTexts)
 {
     // IDs with shared prefixes, letters in both cases, punctuation, control characters,
-    // full-width letters and Japanese after the ASCII part.
+    // full-width letters and Japanese after the ASCII part; long enough that comparisons go on
+    // past the ranks a sort key carries, and once more with a prefix that every text shares.
     const CodePage cp;
     const TextComparison cmp(cp, "ja");
     const std::string pieces[] = {"IDS_", "ids_", "a", "B", "_", "=", "-", " ", "1", "9", "\t", "~", "[",
                                   "\x82\x60", "\x82\x81", "\x95\x5c", "\x83\x41", "\x82\xa0", "e\x81\x4c"};
-    std::mt19937 random(11);
-    std::vector<std::string> texts;
-    for (int i = 0; i < 3000; ++i) {
-        std::string text;
-        for (std::size_t n = random() % 8; n > 0; --n) {
-            text += pieces[random() % std::size(pieces)];
+    // Stems about as long as those ranks, so that texts first differ on either side of their end.
+    const std::string stems[] = {"", "IDS_EDIT_OPTION_AMBIGUOUS_NAME_", "ids_edit_option_ambiguous_name__"};
+    for (const std::string shared : {"", "IDS_SHARED_"}) {
+        std::mt19937 random(11);
+        std::vector<std::string> texts;
+        for (int i = 0; i < 3000; ++i) {
+            std::string text = shared + stems[random() % std::size(stems)];
+            for (std::size_t n = random() % 24; n > 0; --n) {
+                text += pieces[random() % (n > 4 ? 6 : std::size(pieces))];  // mostly ASCII at the front
+            }
+            texts.push_back(text);
         }
-        texts.push_back(text);
-    }
-    const std::vector<std::string_view> views(texts.begin(), texts.end());
-    const std::vector<std::uint32_t> order = cmp.sortedOrder(views);
-    ASSERT_EQ(order.size(), texts.size());
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        ASSERT_LE(cmp.compare(texts[order[i - 1]], texts[order[i]]), 0)
-            << texts[order[i - 1]] << " | " << texts[order[i]];
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        const std::vector<std::uint32_t> order = cmp.sortedOrder(views);
+        ASSERT_EQ(order.size(), texts.size());
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            ASSERT_LE(cmp.compare(texts[order[i - 1]], texts[order[i]]), 0)
+                << texts[order[i - 1]] << " | " << texts[order[i]];
+        }
     }
 }
 

@@ -13,7 +13,7 @@ std::vector<std::string> linesOf(const EntryList& list)
 {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < list.count(); ++i) {
-        lines.push_back(list.lineAt(i));
+        lines.emplace_back(list.lineAt(i));
     }
     return lines;
 }
@@ -71,6 +71,14 @@ TEST(EntryList, SortsWholeLinesIgnoringCase)
     }
     list.sortByLines(cmp);
     EXPECT_EQ(linesOf(list), (std::vector<std::string>{"IDS_A=a", "IDS_A=z", "ids_b=1"}));
+
+    // A change after sorting makes the next sort count again.
+    list.replaceTextAt(0, "zz");
+    list.sortByLines(cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"IDS_A=z", "IDS_A=zz", "ids_b=1"}));
+    list.append("IDS_0=0");
+    list.sortByLines(cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"IDS_0=0", "IDS_A=z", "IDS_A=zz", "ids_b=1"}));
 
     EntryList single;
     single.append("x=1");

@@ -21,7 +21,7 @@ std::vector<std::string> load(const std::string& content)
     LoadStrFile(dir.write("t.str", content), list, cp);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < list.count(); ++i) {
-        lines.push_back(list.lineAt(i));
+        lines.emplace_back(list.lineAt(i));
     }
     return lines;
 }

@@ -52,7 +52,7 @@ void checkParse(std::string_view content, const CodePage& codePage)
     ParseDelimitedText(content, entries, codePage);
     FUZZ_CHECK(entries.count() <= lineCount(content.substr(0, content.find('\0'))));
     for (std::size_t i = 0; i < entries.count(); ++i) {
-        const std::string& line = entries.lineAt(i);
+        const std::string_view line = entries.lineAt(i);
         FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
         FUZZ_CHECK(line.size() >= 2);  // a non-empty ID and "="
     }

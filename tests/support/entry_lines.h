@@ -12,7 +12,7 @@ inline std::vector<std::string> linesOf(const EntryList& list)
 {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < list.count(); ++i) {
-        lines.push_back(list.lineAt(i));
+        lines.emplace_back(list.lineAt(i));
     }
     return lines;
 }

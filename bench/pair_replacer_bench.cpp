@@ -68,7 +68,8 @@ void BM_PairReplacer(benchmark::State& state, bool japanese)
     const PairReplacer replacer(work.pairs, codePage);
     long changed = 0;
     for (const std::string& text : work.texts) {
-        changed += replacer.apply(text) != text ? 1 : 0;
+        const auto result = replacer.apply(text);
+        changed += result && *result != text ? 1 : 0;
     }
     state.counters["changed_texts"] = static_cast<double>(changed);
     for (auto _ : state) {

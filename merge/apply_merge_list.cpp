@@ -12,6 +12,18 @@ namespace quillane {
 
 namespace {
 
+// Rows are visited in table order, but their texts lie wherever they were read or sorted to:
+// asking for the bytes of a row some steps ahead hides most of the wait for memory.
+constexpr std::size_t kPrefetchDistance = 8;
+
+void prefetchRow(const RowTable& table, std::size_t position)
+{
+    if (position < table.count()) {
+        __builtin_prefetch(table.at(position).id.data());
+        __builtin_prefetch(table.at(position).text.data());
+    }
+}
+
 // A string entry names a row by its ID; every other entry is a find/replace pair.
 bool isStringEntry(std::string_view id)
 {
@@ -83,6 +95,7 @@ private:
         EntryIndex index(m_combined, m_comparison, &m_feedback);
         m_namedRows.reserve(rows + m_combined.count());
         for (std::size_t i = 0; i < rows; ++i) {
+            prefetchRow(m_table, i + kPrefetchDistance);
             Row& row = m_table.at(i);
             m_feedback.setStatus("全置換処理：", row.id);
             row.status = RowStatus::None;
@@ -133,13 +146,14 @@ private:
         m_feedback.setProgressMaximum(m_feedback.progressMaximum() + static_cast<long long>(rows));
         const PairReplacer replacer(std::move(m_pairs), m_comparison.codePage());
         for (std::size_t i = 0; i < rows; ++i) {
+            prefetchRow(m_table, i + kPrefetchDistance);
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
             if (!m_namedRows[i]) {
-                std::string result = replacer.apply(row.text);
-                if (result != row.text) {
+                std::optional<std::string> result = replacer.apply(row.text);
+                if (result && *result != row.text) {
                     row.previous = std::move(row.text);
-                    row.text = std::move(result);
+                    row.text = std::move(*result);
                     row.status = RowStatus::Partial;
                     ++m_counts.replacedInPart;
                 }

@@ -50,11 +50,14 @@ PairReplacer::~PairReplacer() = default;
 // Applying the pairs one after another would search the text once per pair. Instead, one scan
 // finds the first pair in order that occurs at all; the pairs before it would leave the text as
 // it is, so that pair is applied next, and the scan goes on over its result for the pairs after
-// it. A text costs one scan plus one per pair that matches.
-std::string PairReplacer::apply(std::string_view text) const
+// it. A text costs one scan plus one per pair that matches, and nothing is allocated for a text
+// that no pair occurs in.
+std::optional<std::string> PairReplacer::apply(std::string_view text) const
 {
-    std::string current(text);
-    std::string upper = upperCased(current, m_codePage);
+    std::string& upper = m_upper;
+    upper.assign(text);
+    m_codePage.upperCase(upper);
+    std::optional<std::string> current;
     for (std::size_t nextPair = 0; nextPair < m_pairs.size();) {
         const auto hit = m_automaton->findFirst(upper, nextPair);
         if (!hit) {
@@ -62,22 +65,24 @@ std::string PairReplacer::apply(std::string_view text) const
         }
         const std::string_view find = m_upperFinds[hit->pattern];
         const std::string& replacement = m_pairs[hit->pattern].second;
+        const std::string_view before = current ? std::string_view(*current) : text;
 
         // Every match of this pair, left to right; the search resumes behind each match, so
         // matches never overlap and the replacement is never searched.
         std::string result;
-        result.reserve(current.size() + replacement.size());
+        result.reserve(before.size() + replacement.size());
         std::size_t copied = 0;
         for (std::size_t match = hit->start; match != std::string_view::npos;
              match = findAtBoundary(upper, find, copied, m_codePage)) {
-            result.append(current, copied, match - copied);
+            result.append(before, copied, match - copied);
             result.append(replacement);
             copied = match + find.size();
         }
-        result.append(current, copied);
+        result.append(before.substr(copied));
 
         current = std::move(result);
-        upper = upperCased(current, m_codePage);
+        upper.assign(*current);
+        m_codePage.upperCase(upper);
         nextPair = hit->pattern + 1;
     }
     return current;

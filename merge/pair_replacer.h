@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,14 +28,16 @@ public:
     PairReplacer(const PairReplacer&) = delete;
     PairReplacer& operator=(const PairReplacer&) = delete;
 
-    // The text after every pair; equal to `text` when nothing matched.
-    std::string apply(std::string_view text) const;
+    // The text after every pair, or nothing when no pair occurs in `text`. (A pair can occur
+    // and still leave the text as it was.)
+    std::optional<std::string> apply(std::string_view text) const;
 
 private:
     std::vector<ReplacementPair> m_pairs;
     std::vector<std::string> m_upperFinds;
     const CodePage& m_codePage;
     std::unique_ptr<PatternAutomaton> m_automaton;
+    mutable std::string m_upper;  // the upper-cased text being scanned, reused between texts
 };
 
 }  // namespace quillane

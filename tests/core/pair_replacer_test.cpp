@@ -67,7 +67,7 @@ TEST(PairReplacer, AppliesPairsInOrderOnEachOthersResult)
     const CodePage cp(932);
     for (const Case& c : cases) {
         const PairReplacer replacer(c.pairs, cp);
-        EXPECT_EQ(replacer.apply(c.text), c.expected) << ::testing::PrintToString(c.pairs) << " on " << c.text;
+        EXPECT_EQ(replacer.apply(c.text).value_or(c.text), c.expected) << ::testing::PrintToString(c.pairs) << " on " << c.text;
     }
 }
 
@@ -77,7 +77,7 @@ TEST(PairReplacer, OneReplacerServesManyTexts)
     const PairReplacer replacer({{"cat", "dog"}, {"dog", "bird"}}, cp);
     EXPECT_EQ(replacer.apply("a cat"), "a bird");
     EXPECT_EQ(replacer.apply("a dog"), "a bird");
-    EXPECT_EQ(replacer.apply("a cow"), "a cow");
+    EXPECT_EQ(replacer.apply("a cow"), std::nullopt);  // no pair occurs
 }
 
 // Random texts and pairs over a small alphabet that is dense in the hard cases: letters in
@@ -104,7 +104,7 @@ TEST(PairReplacer, AgreesWithSequentialReplacementOnRandomInput)
         const PairReplacer replacer(pairs, cp);
         for (int t = 0; t < 20; ++t) {
             const std::string text = randomText(24);
-            ASSERT_EQ(replacer.apply(text), applySequentially(text, pairs, cp))
+            ASSERT_EQ(replacer.apply(text).value_or(text), applySequentially(text, pairs, cp))
                 << ::testing::PrintToString(pairs) << " on " << ::testing::PrintToString(text);
         }
     }
@@ -136,7 +136,7 @@ TEST(PairReplacer, AgreesWithSequentialReplacementForLargePairSets)
     const PairReplacer replacer(pairs, cp);
     for (int t = 0; t < 300; ++t) {
         const std::string text = randomText(20, 60);
-        ASSERT_EQ(replacer.apply(text), applySequentially(text, pairs, cp)) << ::testing::PrintToString(text);
+        ASSERT_EQ(replacer.apply(text).value_or(text), applySequentially(text, pairs, cp)) << ::testing::PrintToString(text);
     }
 }
 

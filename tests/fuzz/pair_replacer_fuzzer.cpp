@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = fuzz::tokenText(input, 64);
 
     const PairReplacer replacer(pairs, codePage);
-    FUZZ_CHECK(replacer.apply(text) == fuzz::replaceOneByOne(text, pairs, codePage));
+    FUZZ_CHECK(replacer.apply(text).value_or(text) == fuzz::replaceOneByOne(text, pairs, codePage));
     return 0;
 }

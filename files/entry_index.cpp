@@ -12,34 +12,57 @@ namespace quillane {
 namespace {
 
 constexpr std::size_t kEntriesPerYield = 4096;
+// How many entries ahead the building asks for their slots.
+constexpr std::size_t kPrefetchDistance = 16;
 
 }  // namespace
 
+// The entries are hashed in one pass first, so that each one's slot can be asked for while
+// the entries before it are put in.
 EntryIndex::EntryIndex(const EntryList& list, const TextComparison& comparison, Feedback* feedback)
     : m_comparison(comparison),
       m_slots(std::bit_ceil(std::max<std::size_t>(2 * list.count(), 16))),
       m_next(list.count(), kNone),
       m_taken(list.count(), false)
 {
-    std::vector<std::uint32_t> last(m_slots.size(), kNone);  // per slot: the latest entry so far
+    std::vector<std::uint64_t> hashes(list.count());
+    std::vector<std::uint32_t> keyOffsets(list.count() + 1);
     for (std::size_t i = 0; i < list.count(); ++i) {
-        const std::size_t offset = m_keys.size();
-        comparison.appendFoldKey(list.idAt(i), m_keys);
-        const std::string_view folded = std::string_view(m_keys).substr(offset);
-        const std::uint64_t hash = std::hash<std::string_view>()(folded);
-        Slot& slot = slotOf(folded, hash);
-        const auto position = static_cast<std::uint32_t>(i);
-        if (!slot.used) {
-            slot = {hash, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(folded.size()), position, true};
-        } else {
-            m_keys.resize(offset);  // known already: its first entry's bytes serve
-            m_next[last[static_cast<std::size_t>(&slot - m_slots.data())]] = position;
-        }
-        last[static_cast<std::size_t>(&slot - m_slots.data())] = position;
+        hashes[i] = hashOf(list.idAt(i));
+        keyOffsets[i] = static_cast<std::uint32_t>(m_keys.size());
+        m_keys += m_scratch;
         if (feedback != nullptr && (i + 1) % kEntriesPerYield == 0) {
             feedback->yield();
         }
     }
+    keyOffsets[list.count()] = static_cast<std::uint32_t>(m_keys.size());
+
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        if (i + kPrefetchDistance < list.count()) {
+            __builtin_prefetch(&m_slots[hashes[i + kPrefetchDistance] & mask]);
+        }
+        const std::string_view folded =
+            std::string_view(m_keys).substr(keyOffsets[i], keyOffsets[i + 1] - keyOffsets[i]);
+        Slot& slot = slotOf(folded, hashes[i]);
+        const auto position = static_cast<std::uint32_t>(i);
+        if (slot.last == kNone) {
+            slot = {hashes[i], keyOffsets[i], static_cast<std::uint32_t>(folded.size()), position, position};
+        } else {
+            m_next[slot.last] = position;
+            slot.last = position;
+        }
+        if (feedback != nullptr && (i + 1) % kEntriesPerYield == 0) {
+            feedback->yield();
+        }
+    }
+}
+
+std::uint64_t EntryIndex::hashOf(std::string_view id) const
+{
+    m_scratch.clear();
+    m_comparison.appendFoldKey(id, m_scratch);
+    return std::hash<std::string_view>()(m_scratch);
 }
 
 EntryIndex::Slot& EntryIndex::slotOf(std::string_view folded, std::uint64_t hash) const
@@ -47,7 +70,7 @@ EntryIndex::Slot& EntryIndex::slotOf(std::string_view folded, std::uint64_t hash
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         Slot& slot = m_slots[at];
-        if (!slot.used ||
+        if (slot.last == kNone ||
             (slot.hash == hash && std::string_view(m_keys).substr(slot.keyOffset, slot.keyLength) == folded)) {
             return slot;
         }
@@ -56,10 +79,14 @@ EntryIndex::Slot& EntryIndex::slotOf(std::string_view folded, std::uint64_t hash
 
 EntryIndex::Slot* EntryIndex::lookUp(std::string_view id) const
 {
-    m_scratch.clear();
-    m_comparison.appendFoldKey(id, m_scratch);
-    Slot& slot = slotOf(m_scratch, std::hash<std::string_view>()(m_scratch));
-    return slot.used ? &slot : nullptr;
+    const std::uint64_t hash = hashOf(id);
+    Slot& slot = slotOf(m_scratch, hash);
+    return slot.last == kNone ? nullptr : &slot;
+}
+
+void EntryIndex::prefetch(std::string_view id) const
+{
+    __builtin_prefetch(&m_slots[hashOf(id) & (m_slots.size() - 1)]);
 }
 
 std::optional<std::size_t> EntryIndex::find(std::string_view id) const

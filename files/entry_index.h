@@ -28,19 +28,24 @@ public:
     void take(std::size_t position);
     bool isTaken(std::size_t position) const { return m_taken[position]; }
 
+    // Starts loading the slot a look-up of `id` will read. A table of a million IDs does not
+    // fit in the caches: a caller that knows its next IDs asks for them a few look-ups ahead.
+    void prefetch(std::string_view id) const;
+
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
-    // One folded ID in an open-addressing table: its hash, where its bytes stand in m_keys,
-    // and the first entry with it not known to be taken.
+    // One folded ID in an open-addressing table: its hash, where its bytes stand in m_keys, and
+    // the first and the last entry with it (the first one not known to be taken).
     struct Slot {
         std::uint64_t hash = 0;
         std::uint32_t keyOffset = 0;
         std::uint32_t keyLength = 0;
-        std::uint32_t first = kNone;  // kNone marks an empty slot until filled
-        bool used = false;
+        std::uint32_t first = kNone;
+        std::uint32_t last = kNone;  // kNone only in an empty slot
     };
 
+    std::uint64_t hashOf(std::string_view id) const;  // folds `id` into m_scratch
     // The slot of a folded ID: the one that holds it, or the empty one where it would go.
     Slot& slotOf(std::string_view folded, std::uint64_t hash) const;
     Slot* lookUp(std::string_view id) const;

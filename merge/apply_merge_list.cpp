@@ -95,7 +95,10 @@ private:
         EntryIndex index(m_combined, m_comparison, &m_feedback);
         m_namedRows.reserve(rows + m_combined.count());
         for (std::size_t i = 0; i < rows; ++i) {
-            prefetchRow(m_table, i + kPrefetchDistance);
+            prefetchRow(m_table, i + 2 * kPrefetchDistance);
+            if (i + kPrefetchDistance < rows) {
+                index.prefetch(m_table.at(i + kPrefetchDistance).id);
+            }
             Row& row = m_table.at(i);
             m_feedback.setStatus("全置換処理：", row.id);
             row.status = RowStatus::None;

@@ -112,25 +112,21 @@ void RowTable::sortByKey(int key)
     } else {
         std::sort(keys.begin(), keys.end(), less);
     }
-    // Put each row in its place by following the cycles of the permutation, without a second table.
-    std::vector<bool> placed(m_rows.size(), false);
-    for (std::size_t start = 0; start < m_rows.size(); ++start) {
-        if (placed[start]) {
-            continue;
+    // Move the rows into a new table in their new order. The rows to read are known in advance,
+    // so the reads overlap and can be asked for ahead; following the cycles of the permutation in
+    // place would wait for memory once per row, one row after another.
+    constexpr std::size_t kPrefetchDistance = 8;
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i + kPrefetchDistance < keys.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(&m_rows[keys[i + kPrefetchDistance].row]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(Row) - 1);
         }
-        Row held = std::move(m_rows[start]);
-        std::size_t target = start;
-        for (;;) {
-            placed[target] = true;
-            const std::size_t source = keys[target].row;
-            if (source == start) {
-                m_rows[target] = std::move(held);
-                break;
-            }
-            m_rows[target] = std::move(m_rows[source]);
-            target = source;
-        }
+        sorted.push_back(std::move(m_rows[keys[i].row]));
     }
+    m_rows.swap(sorted);
 }
 
 void RowTable::clickColumn(int column)

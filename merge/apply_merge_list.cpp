@@ -15,6 +15,8 @@ namespace {
 // Rows are visited in table order, but their texts lie wherever they were read or sorted to:
 // asking for the bytes of a row some steps ahead hides most of the wait for memory.
 constexpr std::size_t kPrefetchDistance = 8;
+constexpr std::uint32_t kNoEntry = UINT32_MAX;
+constexpr std::size_t kRowsPerYield = 4096;
 
 void prefetchRow(const RowTable& table, std::size_t position)
 {
@@ -87,24 +89,23 @@ private:
 
     // Every row loses the status of the previous merge; a row whose ID a string entry gives
     // takes that entry (the first one left in list order), so no later row can take it too.
-    // Whether a string entry names the row is noted for the partial replacement.
     void replaceWhole()
     {
         const std::size_t rows = m_table.count();
         restartProgress(static_cast<long long>(rows));
-        EntryIndex index(m_combined, m_comparison, &m_feedback);
-        m_namedRows.reserve(rows + m_combined.count());
+        const std::vector<std::uint32_t> entryOfRow = matchRows();
         for (std::size_t i = 0; i < rows; ++i) {
-            prefetchRow(m_table, i + 2 * kPrefetchDistance);
-            if (i + kPrefetchDistance < rows) {
-                index.prefetch(m_table.at(i + kPrefetchDistance).id);
+            if (const std::size_t ahead = i + kPrefetchDistance; ahead < rows) {
+                prefetchRow(m_table, ahead);
+                if (entryOfRow[ahead] != kNoEntry) {
+                    __builtin_prefetch(m_combined.textAt(entryOfRow[ahead]).data());
+                }
             }
             Row& row = m_table.at(i);
             m_feedback.setStatus("全置換処理：", row.id);
             row.status = RowStatus::None;
-            const auto found = index.find(row.id);
-            if (found) {
-                const std::string_view text = m_combined.textAt(*found);
+            if (entryOfRow[i] != kNoEntry) {
+                const std::string_view text = m_combined.textAt(entryOfRow[i]);
                 if (row.text != text) {
                     row.previous = std::move(row.text);
                     row.text = text;
@@ -114,12 +115,46 @@ private:
                     row.status = RowStatus::Identical;
                     ++m_counts.identical;
                 }
-                index.take(*found);
             }
-            m_namedRows.push_back(found || index.contains(row.id));
             advance();
         }
-        m_combined.retainIf([&index](std::size_t position) { return !index.isTaken(position); });
+        std::vector<bool> taken(m_combined.count());
+        for (const std::uint32_t entry : entryOfRow) {
+            if (entry != kNoEntry) {
+                taken[entry] = true;
+            }
+        }
+        m_combined.retainIf([&taken](std::size_t position) { return !taken[position]; });
+    }
+
+    // Which entry each row takes (kNoEntry for none), in one pass that reads only IDs, so that
+    // the pass over the texts knows every text it will read in advance. Whether a string entry
+    // names the row is noted for the partial replacement.
+    std::vector<std::uint32_t> matchRows()
+    {
+        const std::size_t rows = m_table.count();
+        EntryIndex index(m_combined, m_comparison, &m_feedback);
+        std::vector<std::uint32_t> entryOfRow(rows, kNoEntry);
+        m_namedRows.reserve(rows + m_combined.count());
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (i + 2 * kPrefetchDistance < rows) {
+                __builtin_prefetch(m_table.at(i + 2 * kPrefetchDistance).id.data());
+            }
+            if (i + kPrefetchDistance < rows) {
+                index.prefetch(m_table.at(i + kPrefetchDistance).id);
+            }
+            const std::string& id = m_table.at(i).id;
+            const auto found = index.find(id);
+            if (found) {
+                entryOfRow[i] = static_cast<std::uint32_t>(*found);
+                index.take(*found);
+            }
+            m_namedRows.push_back(found || index.contains(id));
+            if ((i + 1) % kRowsPerYield == 0) {
+                m_feedback.yield();  // a quick pass: the steps are counted in the next one
+            }
+        }
+        return entryOfRow;
     }
 
     // The string entries that no row took become rows at the end, in list order.

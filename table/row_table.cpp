@@ -112,21 +112,43 @@ void RowTable::sortByKey(int key)
     } else {
         std::sort(keys.begin(), keys.end(), less);
     }
-    // Move the rows into a new table in their new order. The rows to read are known in advance,
-    // so the reads overlap and can be asked for ahead; following the cycles of the permutation in
-    // place would wait for memory once per row, one row after another.
-    constexpr std::size_t kPrefetchDistance = 8;
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i + kPrefetchDistance < keys.size()) {
-            const auto* ahead = reinterpret_cast<const char*>(&m_rows[keys[i + kPrefetchDistance].row]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(Row) - 1);
-        }
-        sorted.push_back(std::move(m_rows[keys[i].row]));
+    // Put each row in its place by following the cycles of the permutation, without a second
+    // table. The cycles are walked first on the small array of sources, so that the moves
+    // know which rows they will read and ask for them ahead; otherwise each move would wait
+    // for memory, one after another.
+    std::vector<std::uint32_t> sourceOf(keys.size());
+    for (std::size_t target = 0; target < keys.size(); ++target) {
+        sourceOf[target] = keys[target].row;
     }
-    m_rows.swap(sorted);
+    keys = {};
+    std::vector<std::uint32_t> walk;  // the targets, cycle after cycle
+    walk.reserve(m_rows.size());
+    std::vector<bool> placed(m_rows.size(), false);
+    for (std::uint32_t start = 0; start < m_rows.size(); ++start) {
+        for (std::uint32_t target = start; !placed[target]; target = sourceOf[target]) {
+            placed[target] = true;
+            walk.push_back(target);
+        }
+    }
+    constexpr std::size_t kPrefetchDistance = 8;
+    for (std::size_t step = 0; step < walk.size();) {
+        const std::uint32_t start = walk[step];
+        Row held = std::move(m_rows[start]);
+        for (;; ++step) {
+            if (step + kPrefetchDistance < walk.size()) {
+                const auto* ahead = reinterpret_cast<const char*>(&m_rows[sourceOf[walk[step + kPrefetchDistance]]]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(Row) - 1);
+            }
+            const std::uint32_t target = walk[step];
+            if (sourceOf[target] == start) {
+                m_rows[target] = std::move(held);
+                ++step;
+                break;
+            }
+            m_rows[target] = std::move(m_rows[sourceOf[target]]);
+        }
+    }
 }
 
 void RowTable::clickColumn(int column)

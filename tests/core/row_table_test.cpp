@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "platform/code_page.h"
 #include "table/compare_rows.h"
@@ -94,11 +96,23 @@ TEST(RowTable, SortByKeyOrdersAsCompareRowsOnRandomRows)
         row.previous = randomText(random() % 10);
         row.number = static_cast<std::int32_t>(random() % 20000);
     }
+    // Every row comes out of each sort whole, exactly once.
+    const auto allRows = [&table] {
+        std::vector<std::tuple<std::int32_t, RowStatus, std::string, std::string, std::string>> rows;
+        for (std::size_t i = 0; i < table.count(); ++i) {
+            const Row& row = table.at(i);
+            rows.emplace_back(row.number, row.status, row.id, row.text, row.previous);
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const auto before = allRows();
     for (int key = -5; key <= 5; ++key) {
         table.sortByKey(key);
         for (std::size_t i = 1; i < table.count(); ++i) {
             ASSERT_LE(CompareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0) << "key " << key;
         }
+        ASSERT_EQ(allRows(), before) << "key " << key;
     }
 }
 

@@ -72,11 +72,21 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
     }
 
     // Failure and output links and the complete transitions, node by node: everything a node
-    // needs comes from earlier nodes.
+    // needs comes from earlier nodes, and its children's links come before its transitions,
+    // which note whether a child has output.
     m_denseNodes = std::clamp<std::size_t>(kTransitionCells / m_classCount, 1, m_nodes.size());
     m_transitions.assign(m_denseNodes * m_classCount, 0);
     for (std::uint32_t id = 0; id < m_nodes.size(); ++id) {
         const Node& node = m_nodes[id];
+        for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
+            Node& target = m_nodes[m_edges[e].target];
+            target.depth = node.depth + 1;
+            target.fail = id == 0 ? 0 : next(node.fail, m_edges[e].byte) & kNodeMask;
+            const bool ends = target.patternsBegin < target.patternsEnd;
+            target.output = ends ? static_cast<std::int32_t>(m_edges[e].target) : m_nodes[target.fail].output;
+            target.outputLimit = std::max(m_nodes[target.fail].outputLimit,
+                                          ends ? m_patterns[target.patternsEnd - 1] + 1 : 0);
+        }
         if (id < m_denseNodes) {
             // A node goes where its failure node goes, except along its own edges.
             const auto row = m_transitions.begin() + static_cast<std::ptrdiff_t>(id * m_classCount);
@@ -85,19 +95,15 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
                             m_classCount, row);
             }
             for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
-                row[m_byteClass[m_edges[e].byte]] = m_edges[e].target;
+                row[m_byteClass[m_edges[e].byte]] = flagged(m_edges[e].target);
             }
         }
-        for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
-            Node& target = m_nodes[m_edges[e].target];
-            target.depth = node.depth + 1;
-            target.fail = id == 0 ? 0 : next(node.fail, m_edges[e].byte);
-            const bool ends = target.patternsBegin < target.patternsEnd;
-            target.output = ends ? static_cast<std::int32_t>(m_edges[e].target) : m_nodes[target.fail].output;
-            target.outputLimit = std::max(m_nodes[target.fail].outputLimit,
-                                          ends ? m_patterns[target.patternsEnd - 1] + 1 : 0);
-        }
     }
+}
+
+std::uint32_t PatternAutomaton::flagged(std::uint32_t node) const
+{
+    return m_nodes[node].output >= 0 ? node | kHasOutput : node;
 }
 
 std::uint32_t PatternAutomaton::child(std::uint32_t node, unsigned char byte) const
@@ -118,7 +124,7 @@ std::uint32_t PatternAutomaton::next(std::uint32_t node, unsigned char byte) con
             return m_transitions[node * m_classCount + m_byteClass[byte]];
         }
         if (const std::uint32_t target = child(node, byte); target != 0) {
-            return target;
+            return flagged(target);
         }
         node = m_nodes[node].fail;
     }
@@ -143,8 +149,9 @@ std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     std::optional<Occurrence> best;
     std::uint32_t node = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        node = next(node, static_cast<unsigned char>(text[i]));
-        if (m_nodes[node].outputLimit <= firstPattern) {
+        const std::uint32_t step = next(node, static_cast<unsigned char>(text[i]));
+        node = step & kNodeMask;
+        if ((step & kHasOutput) == 0 || m_nodes[node].outputLimit <= firstPattern) {
             continue;  // nothing that ends here is wanted
         }
         for (std::int32_t out = m_nodes[node].output; out >= 0;

@@ -86,7 +86,16 @@ EntryIndex::Slot* EntryIndex::lookUp(std::string_view id) const
 
 void EntryIndex::prefetch(std::string_view id) const
 {
-    __builtin_prefetch(&m_slots[hashOf(id) & (m_slots.size() - 1)]);
+    const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t hash = hashOf(id);
+    __builtin_prefetch(&m_slots[hash & mask]);
+    if (m_prefetchCount >= kPrefetchStages / 2) {
+        const Slot& earlier = m_slots[m_prefetched[(m_prefetchCount - kPrefetchStages / 2) % kPrefetchStages] & mask];
+        if (earlier.last != kNone) {
+            __builtin_prefetch(m_keys.data() + earlier.keyOffset);
+        }
+    }
+    m_prefetched[m_prefetchCount++ % kPrefetchStages] = hash;
 }
 
 std::optional<std::size_t> EntryIndex::find(std::string_view id) const

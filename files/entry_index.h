@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,8 +29,10 @@ public:
     void take(std::size_t position);
     bool isTaken(std::size_t position) const { return m_taken[position]; }
 
-    // Starts loading the slot a look-up of `id` will read. A table of a million IDs does not
-    // fit in the caches: a caller that knows its next IDs asks for them a few look-ups ahead.
+    // Starts loading what a look-up of `id` will read. A table of a million IDs does not fit
+    // in the caches: a caller that knows its next IDs asks for them a few look-ups ahead, in
+    // the order it will look them up. The slot is asked for at once, and the ID bytes it
+    // points to a few calls later, when the slot has arrived.
     void prefetch(std::string_view id) const;
 
 private:
@@ -56,6 +59,10 @@ private:
     std::vector<std::uint32_t> m_next;  // the next entry with the same folded ID, or kNone
     std::vector<bool> m_taken;
     mutable std::string m_scratch;  // the folded ID of a look-up, reused
+    // The hashes of the latest IDs given to prefetch, the latest at (m_prefetchCount - 1) % size.
+    static constexpr std::size_t kPrefetchStages = 8;
+    mutable std::array<std::uint64_t, kPrefetchStages> m_prefetched{};
+    mutable std::size_t m_prefetchCount = 0;
 };
 
 }  // namespace quillane

@@ -149,7 +149,10 @@ std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     std::optional<Occurrence> best;
     std::uint32_t node = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::uint32_t step = next(node, static_cast<unsigned char>(text[i]));
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // The complete transitions inline: nearly every step of a scan is one of them.
+        const std::uint32_t step =
+            node < m_denseNodes ? m_transitions[node * m_classCount + m_byteClass[byte]] : next(node, byte);
         node = step & kNodeMask;
         if ((step & kHasOutput) == 0 || m_nodes[node].outputLimit <= firstPattern) {
             continue;  // nothing that ends here is wanted

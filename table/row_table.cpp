@@ -58,23 +58,18 @@ void RowTable::sortByKey(int key)
         std::uint32_t length;
         std::uint32_t row;
     };
-    std::vector<SortKey> keys(m_rows.size());
-    std::vector<std::string_view> fields(m_rows.size());
-    std::vector<std::array<char, 16>> numbers(std::abs(key) <= 1 ? m_rows.size() : 0);
+    // The fields are asked for twice (a row number is formatted each time) rather than kept:
+    // at a million rows every array here costs its pages.
+    char buffer[16];
     std::size_t total = 0;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        char buffer[16];
-        fields[i] = sortField(m_rows[i], key, m_statusWords, buffer);
-        if (!numbers.empty()) {
-            std::copy_n(buffer, sizeof buffer, numbers[i].data());
-            fields[i] = std::string_view(numbers[i].data(), fields[i].size());
-        }
-        total += fields[i].size();
+    for (const Row& row : m_rows) {
+        total += sortField(row, key, m_statusWords, buffer).size();
     }
+    std::vector<SortKey> keys(m_rows.size());
     std::string folded(total, '\0');
     std::size_t offset = 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const std::string_view field = fields[i];
+        const std::string_view field = sortField(m_rows[i], key, m_statusWords, buffer);
         std::transform(field.begin(), field.end(), folded.begin() + static_cast<std::ptrdiff_t>(offset),
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; });
         keys[i] = {0, 0, offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};

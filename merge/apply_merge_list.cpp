@@ -1,6 +1,8 @@
 #include "merge/apply_merge_list.h"
 
 #include <algorithm>
+#include <future>
+#include <utility>
 
 #include "files/entry_index.h"
 #include "files/entry_list.h"
@@ -174,6 +176,11 @@ private:
 
     // The pairs apply to every row that no string entry names. Progress steps once per row
     // on a maximum that also counts the pairs, so it ends short of the maximum.
+    //
+    // Scanning the texts is most of a merge's work, and each row's result depends on its own
+    // text alone: a second thread works out the results of the later half of the rows while
+    // this one goes through the earlier half. Rows still change, and feedback still comes, one
+    // after another in row order on this thread.
     void replaceInPart()
     {
         restartProgress(static_cast<long long>(m_pairs.size()));
@@ -182,13 +189,27 @@ private:
         }
         const std::size_t rows = m_table.count();
         m_feedback.setProgressMaximum(m_feedback.progressMaximum() + static_cast<long long>(rows));
-        const PairReplacer replacer(std::move(m_pairs), m_comparison.codePage());
+        const std::size_t half = rows / 2;
+        std::vector<std::optional<std::string>> laterResults(rows - half);
+        auto later = std::async(std::launch::async, [this, half, rows, &laterResults] {
+            const PairReplacer replacer(m_pairs, m_comparison.codePage());  // each thread its own
+            for (std::size_t i = half; i < rows; ++i) {
+                if (!m_namedRows[i]) {
+                    laterResults[i - half] = replacer.apply(std::as_const(m_table).at(i).text);
+                }
+            }
+        });
+        const PairReplacer replacer(m_pairs, m_comparison.codePage());
         for (std::size_t i = 0; i < rows; ++i) {
+            if (i == half) {
+                later.get();  // a failure there ends the merge here
+            }
             prefetchRow(m_table, i + kPrefetchDistance);
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
             if (!m_namedRows[i]) {
-                std::optional<std::string> result = replacer.apply(row.text);
+                std::optional<std::string> result =
+                    i < half ? replacer.apply(row.text) : std::move(laterResults[i - half]);
                 if (result && *result != row.text) {
                     row.previous = std::move(row.text);
                     row.text = std::move(*result);

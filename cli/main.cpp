@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "merge/drop_processing.h"
 #include "platform/code_page.h"
 #include "platform/failure.h"
+#include "platform/feedback.h"
 #include "platform/file_access.h"
 #include "platform/huge_pages.h"
 #include "platform/text_comparison.h"
@@ -136,6 +138,16 @@ void writeOutput(const std::string& path, const std::string& bytes)
     writer.commit();
 }
 
+// The combined list of a drop, read with a code page and comparison of its own: they are
+// not shared between threads.
+EntryList readDrop(const std::vector<std::string>& paths, int codePageNumber)
+{
+    const CodePage codePage(codePageNumber);
+    const TextComparison comparison(codePage);
+    SilentFeedback feedback;
+    return ReadDroppedFiles(paths, comparison, feedback);
+}
+
 int run(const Options& options)
 {
     const CodePage codePage(options.codePage);
@@ -153,6 +165,14 @@ int run(const Options& options)
         return 0;
     }
 
+    // The dropped files do not depend on the table: they are read and combined on a second
+    // core while the table loads. Every one is read before anything is applied, as in a drop
+    // on the window, and a failure to load the table is reported before one to read them.
+    std::future<EntryList> combined;
+    if (options.command == "merge") {
+        const std::vector<std::string> drops(options.files.begin() + 1, options.files.end());
+        combined = std::async(std::launch::async, [drops, page = options.codePage] { return readDrop(drops, page); });
+    }
     // Ownership ends with the process (see main).
     RowTable& table = *new RowTable(codePage);
     std::string statusLine;
@@ -160,9 +180,12 @@ int run(const Options& options)
         TerminalFeedback feedback(codePage);
         LoadTable(options.files[0], table, codePage, feedback);
         statusLine = feedback.status();
-        if (options.command == "merge") {
-            const std::vector<std::string> drops(options.files.begin() + 1, options.files.end());
-            ProcessDrop(drops, table, comparison, feedback);
+        if (combined.valid()) {
+            // The merge begins by putting the rows in row-number order: done while the drop
+            // may still be read, it finds them in order.
+            table.sortByKey(1);
+            EntryList entries = combined.get();
+            ApplyMergeList(entries, table, comparison, feedback);
             statusLine = feedback.status();
         }
     }

@@ -69,6 +69,13 @@ TEST(MergeCommands, UnreadableDropFailsAndWritesNothing)
     const CliResult folder = runCli({"entries", dir.path("")});
     EXPECT_EQ(folder.exitStatus, 1);
     EXPECT_EQ(folder.err, "ファイル \"" + dir.path("") + "\" は開けません。指定されたパスはフォルダーです.\n");
+
+    // The drop is read while the table loads; when both fail, the table's failure is the one
+    // told (reading /proc/self/mem from its start fails with EIO).
+    const CliResult both = runCli({"merge", "/proc/self/mem", missing, "-o", dir.path("out.str")});
+    EXPECT_EQ(both.exitStatus, 1);
+    EXPECT_EQ(both.err, "I/O エラー (5)\n");  // no "." after ")"
+    EXPECT_FALSE(std::filesystem::exists(dir.path("out.str")));
 }
 
 }  // namespace

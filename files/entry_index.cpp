@@ -21,7 +21,7 @@ constexpr std::size_t kPrefetchDistance = 16;
 // the entries before it are put in.
 EntryIndex::EntryIndex(const EntryList& list, const TextComparison& comparison, Feedback* feedback)
     : m_comparison(comparison),
-      m_slots(std::bit_ceil(std::max<std::size_t>(2 * list.count(), 16))),
+      m_slots(std::bit_ceil(std::max<std::size_t>(list.count() + list.count() / 3, 16))),
       m_next(list.count(), kNone),
       m_taken(list.count(), false)
 {

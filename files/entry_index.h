@@ -55,7 +55,7 @@ private:
 
     const TextComparison& m_comparison;
     std::string m_keys;  // the folded IDs of all entries, one after another
-    mutable std::vector<Slot> m_slots;  // a power of two long, at most half full
+    mutable std::vector<Slot> m_slots;  // a power of two long, at most three quarters full
     std::vector<std::uint32_t> m_next;  // the next entry with the same folded ID, or kNone
     std::vector<bool> m_taken;
     mutable std::string m_scratch;  // the folded ID of a look-up, reused

@@ -24,6 +24,9 @@ public:
     bool empty() const { return m_lines.empty(); }
     void clear();
     void reserve(std::size_t lines) { m_lines.reserve(lines); }
+    // Room for this many bytes of lines: growing a buffer of a million lines step by step
+    // would copy it and touch fresh memory each time.
+    void reserveBytes(std::size_t bytes) { m_bytes.reserve(bytes); }
 
     void append(std::string_view line);
     void append(std::string_view id, std::string_view text);

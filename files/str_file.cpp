@@ -179,7 +179,15 @@ void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& 
     AtomicFileWriter writer(path);
     std::string chunk = "TXT\r\n" + strHeaderLine2(count) + "\r\n";
     chunk.reserve(kChunkSize + 4096);
+    // The texts of a sorted or merged table lie all over memory: each one is asked for a few
+    // entries before it is written.
+    constexpr std::size_t kPrefetchDistance = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchDistance < count) {
+            const auto [idAhead, textAhead] = entryAt(i + kPrefetchDistance);
+            __builtin_prefetch(idAhead.data());
+            __builtin_prefetch(textAhead.data());
+        }
         const auto [id, text] = entryAt(i);
         chunk.append("StringInfo").append(kLineEnd);
         appendIdLine(chunk, id);

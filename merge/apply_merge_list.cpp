@@ -191,15 +191,14 @@ private:
         m_feedback.setProgressMaximum(m_feedback.progressMaximum() + static_cast<long long>(rows));
         const std::size_t half = rows / 2;
         std::vector<std::optional<std::string>> laterResults(rows - half);
-        auto later = std::async(std::launch::async, [this, half, rows, &laterResults] {
-            const PairReplacer replacer(m_pairs, m_comparison.codePage());  // each thread its own
+        const PairReplacer replacer(std::move(m_pairs), m_comparison.codePage());
+        auto later = std::async(std::launch::async, [this, half, rows, &laterResults, &replacer] {
             for (std::size_t i = half; i < rows; ++i) {
                 if (!m_namedRows[i]) {
                     laterResults[i - half] = replacer.apply(std::as_const(m_table).at(i).text);
                 }
             }
         });
-        const PairReplacer replacer(m_pairs, m_comparison.codePage());
         for (std::size_t i = 0; i < rows; ++i) {
             if (i == half) {
                 later.get();  // a failure there ends the merge here

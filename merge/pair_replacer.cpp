@@ -54,7 +54,7 @@ PairReplacer::~PairReplacer() = default;
 // that no pair occurs in.
 std::optional<std::string> PairReplacer::apply(std::string_view text) const
 {
-    std::string& upper = m_upper;
+    thread_local std::string upper;  // reused between texts: most texts need nothing else
     upper.assign(text);
     m_codePage.upperCase(upper);
     std::optional<std::string> current;

@@ -20,7 +20,8 @@ using ReplacementPair = std::pair<std::string, std::string>;
 // character, goes left to right without overlaps and never searches its own replacement.
 //
 // Built once for many texts: one multi-pattern scan of a text tells which pair comes next, so
-// a text costs a scan per pair that changes it rather than a search per pair.
+// a text costs a scan per pair that changes it rather than a search per pair. Threads may
+// apply one replacer at the same time.
 class PairReplacer {
 public:
     PairReplacer(std::vector<ReplacementPair> pairs, const CodePage& codePage);
@@ -37,7 +38,6 @@ private:
     std::vector<std::string> m_upperFinds;
     const CodePage& m_codePage;
     std::unique_ptr<PatternAutomaton> m_automaton;
-    mutable std::string m_upper;  // the upper-cased text being scanned, reused between texts
 };
 
 }  // namespace quillane

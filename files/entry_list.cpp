@@ -68,12 +68,12 @@ std::string_view EntryList::textAt(std::size_t position) const
     return std::string_view(m_bytes).substr(line.offset + textOffset, line.length - textOffset);
 }
 
-// The new line goes to the end of the buffer: the old one may be shorter.
+// The new line goes to the end of the buffer: the old one may be shorter. `text` may lie in
+// the buffer itself, which each append copes with when it grows the buffer.
 void EntryList::replaceTextAt(std::size_t position, std::string_view text)
 {
     const Line old = checkedLine(position);
     const std::size_t offset = m_bytes.size();
-    m_bytes.reserve(offset + old.idLength + 1 + text.size());
     m_bytes.append(m_bytes, old.offset, old.idLength).append(1, '=').append(text);
     m_lines[position] = {offset, old.idLength, old.idLength + 1 + text.size()};
     m_sortedBy = nullptr;

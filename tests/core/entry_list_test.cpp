@@ -43,6 +43,20 @@ TEST(EntryList, ReplacesTextKeepingIdAndPosition)
     EXPECT_EQ(linesOf(list), (std::vector<std::string>{"ids_x=new", "IDS_Y="}));
 }
 
+TEST(EntryList, TakesTextsFromItself)
+{
+    EntryList list;
+    list.append("a=first");
+    list.append("b=second");
+    for (int i = 0; i < 1000; ++i) {  // enough to move the lines' buffer more than once
+        list.replaceTextAt(0, list.textAt(1));
+        list.append(list.lineAt(1));
+    }
+    EXPECT_EQ(list.lineAt(0), "a=second");
+    EXPECT_EQ(list.lineAt(1001), "b=second");
+    EXPECT_EQ(list.count(), 1002u);
+}
+
 TEST(EntryList, DeleteMovesLaterEntriesUp)
 {
     EntryList list;

@@ -1,5 +1,7 @@
 #include "files/entry_list.h"
 
+#include <functional>
+
 #include "platform/failure.h"
 #include "platform/text_comparison.h"
 
@@ -25,8 +27,21 @@ void EntryList::clear()
     m_sortedBy = nullptr;
 }
 
+// A text that lies in the buffer, taken from this list and given back to it, is copied
+// first: growing the buffer would free it.
+bool EntryList::holds(std::string_view text) const
+{
+    const std::less_equal<const char*> notAfter;
+    return !text.empty() && notAfter(m_bytes.data(), text.data()) &&
+           notAfter(text.data() + text.size(), m_bytes.data() + m_bytes.size());
+}
+
 void EntryList::append(std::string_view line)
 {
+    if (holds(line)) {
+        append(std::string(line));
+        return;
+    }
     m_lines.push_back({m_bytes.size(), idOfLine(line).size(), line.size()});
     m_bytes.append(line);
     m_sortedBy = nullptr;
@@ -35,6 +50,10 @@ void EntryList::append(std::string_view line)
 // The line splits at its first "=", which may lie inside `id`.
 void EntryList::append(std::string_view id, std::string_view text)
 {
+    if (holds(id) || holds(text)) {
+        append(std::string(id) + "=" + std::string(text));
+        return;
+    }
     m_lines.push_back({m_bytes.size(), idOfLine(id).size(), id.size() + 1 + text.size()});
     m_bytes.append(id).append(1, '=').append(text);
     m_sortedBy = nullptr;
@@ -68,13 +87,18 @@ std::string_view EntryList::textAt(std::size_t position) const
     return std::string_view(m_bytes).substr(line.offset + textOffset, line.length - textOffset);
 }
 
-// The new line goes to the end of the buffer: the old one may be shorter. `text` may lie in
-// the buffer itself, which each append copes with when it grows the buffer.
+// The new line goes to the end of the buffer: the old one may be shorter. Its ID is copied
+// from the buffer once the buffer has room, so that copying cannot move it.
 void EntryList::replaceTextAt(std::size_t position, std::string_view text)
 {
     const Line old = checkedLine(position);
+    if (holds(text)) {
+        replaceTextAt(position, std::string(text));
+        return;
+    }
     const std::size_t offset = m_bytes.size();
-    m_bytes.append(m_bytes, old.offset, old.idLength).append(1, '=').append(text);
+    m_bytes.reserve(offset + old.idLength + 1 + text.size());
+    m_bytes.append(m_bytes.data() + old.offset, old.idLength).append(1, '=').append(text);
     m_lines[position] = {offset, old.idLength, old.idLength + 1 + text.size()};
     m_sortedBy = nullptr;
 }

@@ -54,6 +54,7 @@ private:
     };
 
     const Line& checkedLine(std::size_t position) const;
+    bool holds(std::string_view text) const;
 
     std::string m_bytes;  // the lines one after another; replaced texts leave their old bytes
     std::vector<Line> m_lines;

@@ -51,10 +51,12 @@ TEST(EntryList, TakesTextsFromItself)
     for (int i = 0; i < 1000; ++i) {  // enough to move the lines' buffer more than once
         list.replaceTextAt(0, list.textAt(1));
         list.append(list.lineAt(1));
+        list.append(list.idAt(0), list.textAt(1));
     }
     EXPECT_EQ(list.lineAt(0), "a=second");
-    EXPECT_EQ(list.lineAt(1001), "b=second");
-    EXPECT_EQ(list.count(), 1002u);
+    EXPECT_EQ(list.lineAt(2000), "b=second");
+    EXPECT_EQ(list.lineAt(2001), "a=second");
+    EXPECT_EQ(list.count(), 2002u);
 }
 
 TEST(EntryList, DeleteMovesLaterEntriesUp)

@@ -28,9 +28,9 @@ EntryIndex::EntryIndex(const EntryList& list, const TextComparison& comparison, 
     std::vector<std::uint64_t> hashes(list.count());
     std::vector<std::uint32_t> keyOffsets(list.count() + 1);
     for (std::size_t i = 0; i < list.count(); ++i) {
-        hashes[i] = hashOf(list.idAt(i));
         keyOffsets[i] = static_cast<std::uint32_t>(m_keys.size());
-        m_keys += m_scratch;
+        comparison.appendFoldKey(list.idAt(i), m_keys);
+        hashes[i] = hashOfKey(std::string_view(m_keys).substr(keyOffsets[i]));
         if (feedback != nullptr && (i + 1) % kEntriesPerYield == 0) {
             feedback->yield();
         }
@@ -58,11 +58,16 @@ EntryIndex::EntryIndex(const EntryList& list, const TextComparison& comparison, 
     }
 }
 
+std::uint64_t EntryIndex::hashOfKey(std::string_view folded)
+{
+    return std::hash<std::string_view>()(folded);
+}
+
 std::uint64_t EntryIndex::hashOf(std::string_view id) const
 {
     m_scratch.clear();
     m_comparison.appendFoldKey(id, m_scratch);
-    return std::hash<std::string_view>()(m_scratch);
+    return hashOfKey(m_scratch);
 }
 
 EntryIndex::Slot& EntryIndex::slotOf(std::string_view folded, std::uint64_t hash) const

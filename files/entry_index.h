@@ -48,6 +48,7 @@ private:
         std::uint32_t last = kNone;  // kNone only in an empty slot
     };
 
+    static std::uint64_t hashOfKey(std::string_view folded);
     std::uint64_t hashOf(std::string_view id) const;  // folds `id` into m_scratch
     // The slot of a folded ID: the one that holds it, or the empty one where it would go.
     Slot& slotOf(std::string_view folded, std::uint64_t hash) const;

@@ -19,6 +19,9 @@ namespace {
 constexpr std::size_t kPrefetchDistance = 8;
 constexpr std::uint32_t kNoEntry = UINT32_MAX;
 constexpr std::size_t kRowsPerYield = 4096;
+// Starting a thread costs about as much as scanning a few hundred texts: smaller tables are
+// scanned on the calling thread alone.
+constexpr std::size_t kRowsWorthASecondThread = 4096;
 
 void prefetchRow(const RowTable& table, std::size_t position)
 {
@@ -178,8 +181,8 @@ private:
     // on a maximum that also counts the pairs, so it ends short of the maximum.
     //
     // Scanning the texts is most of a merge's work, and each row's result depends on its own
-    // text alone: a second thread works out the results of the later half of the rows while
-    // this one goes through the earlier half. Rows still change, and feedback still comes, one
+    // text alone: in a large table a second thread works out the results of the later half of
+    // the rows while this one goes through the earlier half. Rows still change, and feedback still comes, one
     // after another in row order on this thread.
     void replaceInPart()
     {
@@ -189,16 +192,19 @@ private:
         }
         const std::size_t rows = m_table.count();
         m_feedback.setProgressMaximum(m_feedback.progressMaximum() + static_cast<long long>(rows));
-        const std::size_t half = rows / 2;
+        const std::size_t half = rows < kRowsWorthASecondThread ? rows : rows / 2;
         std::vector<std::optional<std::string>> laterResults(rows - half);
         const PairReplacer replacer(std::move(m_pairs), m_comparison.codePage());
-        auto later = std::async(std::launch::async, [this, half, rows, &laterResults, &replacer] {
-            for (std::size_t i = half; i < rows; ++i) {
-                if (!m_namedRows[i]) {
-                    laterResults[i - half] = replacer.apply(std::as_const(m_table).at(i).text);
+        std::future<void> later;
+        if (half < rows) {
+            later = std::async(std::launch::async, [this, half, rows, &laterResults, &replacer] {
+                for (std::size_t i = half; i < rows; ++i) {
+                    if (!m_namedRows[i]) {
+                        laterResults[i - half] = replacer.apply(std::as_const(m_table).at(i).text);
+                    }
                 }
-            }
-        });
+            });
+        }
         for (std::size_t i = 0; i < rows; ++i) {
             if (i == half) {
                 later.get();  // a failure there ends the merge here

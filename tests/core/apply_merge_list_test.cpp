@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "files/entry_list.h"
 #include "merge/apply_merge_list.h"
 #include "platform/code_page.h"
@@ -112,6 +114,39 @@ TEST_F(ApplyMergeListTest, PairsApplyLongestFirstToRowsNoStringEntryNames)
                                             "   6|部置|MSG_4|X|ABC",
                                             "   7|追加|IDS_new|abc|"}));
     EXPECT_EQ(feedback.status, "読込：8 同一：1 全置換：0 部分置換：3 追加：1");
+}
+
+// A large table is scanned for pairs on two threads, each taking one half of the rows; the
+// rows still change, and report, in row order, and named rows stay out of it on both halves.
+TEST_F(ApplyMergeListTest, LargeTableGetsThePairsOnEveryRowInOrder)
+{
+    const int rows = 9001;  // below 10000, where the first step's text order of numbers would differ
+    Lines entries{"ab=Z"};
+    Lines expected;
+    Lines expectedStatus;
+    for (int i = 0; i < rows; ++i) {
+        const bool named = i % 7 == 0;
+        const std::string id = (named ? "IDS_" : "MSG_") + std::to_string(i);
+        const std::string text = i % 3 == 0 ? "xabx" : "none";
+        table.append(id, text);
+        if (named) {
+            entries.push_back(id + "=" + text);
+        }
+        const bool partial = !named && i % 3 == 0;
+        expected.push_back(formatRowNumber(i + 1) + (named ? "|同一|" : partial ? "|部置|" : "||") + id + "|" +
+                           (partial ? "xZx" : text) + "|" + (partial ? text : ""));
+        expectedStatus.push_back("部分置換処理：" + id);
+    }
+
+    const MergeCounts counts = apply(entries);
+
+    EXPECT_EQ(test::rowLines(table), expected);
+    EXPECT_EQ(counts.identical, (rows + 6) / 7);
+    EXPECT_EQ(counts.replacedInPart, std::count_if(expected.begin(), expected.end(), [](const std::string& line) {
+                  return line.find("|部置|") != std::string::npos;
+              }));
+    ASSERT_GE(feedback.texts.size(), rows + 1u);
+    EXPECT_EQ(Lines(feedback.texts.end() - rows - 1, feedback.texts.end() - 1), expectedStatus);
 }
 
 TEST_F(ApplyMergeListTest, AddedRowsAreNumberedAfterTheTable)

@@ -150,21 +150,6 @@ EntryList readDrop(const std::vector<std::string>& paths, int codePageNumber)
 
 int run(const Options& options)
 {
-    const CodePage codePage(options.codePage);
-    const TextComparison comparison(codePage);
-
-    if (options.command == "entries") {
-        TerminalFeedback feedback(codePage);
-        const EntryList combined = ReadDroppedFiles(options.files, comparison, feedback);
-        std::string out;
-        for (std::size_t i = 0; i < combined.count(); ++i) {
-            out += combined.lineAt(i);
-            out += "\r\n";
-        }
-        writeOutput("-", out);
-        return 0;
-    }
-
     // The dropped files do not depend on the table: they are read and combined on a second
     // core while the table loads. Every one is read before anything is applied, as in a drop
     // on the window, and a failure to load the table is reported before one to read them.
@@ -173,6 +158,21 @@ int run(const Options& options)
         const std::vector<std::string> drops(options.files.begin() + 1, options.files.end());
         combined = std::async(std::launch::async, [drops, page = options.codePage] { return readDrop(drops, page); });
     }
+    const CodePage codePage(options.codePage);
+
+    if (options.command == "entries") {
+        const TextComparison comparison(codePage);
+        TerminalFeedback feedback(codePage);
+        const EntryList entries = ReadDroppedFiles(options.files, comparison, feedback);
+        std::string out;
+        for (std::size_t i = 0; i < entries.count(); ++i) {
+            out += entries.lineAt(i);
+            out += "\r\n";
+        }
+        writeOutput("-", out);
+        return 0;
+    }
+
     // Ownership ends with the process (see main).
     RowTable& table = *new RowTable(codePage);
     std::string statusLine;
@@ -184,6 +184,7 @@ int run(const Options& options)
             // The merge begins by putting the rows in row-number order: done while the drop
             // may still be read, it finds them in order.
             table.sortByKey(1);
+            const TextComparison comparison(codePage);
             EntryList entries = combined.get();
             ApplyMergeList(entries, table, comparison, feedback);
             statusLine = feedback.status();

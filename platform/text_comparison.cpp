@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::size_t kStepsPerYield = 4096;
 
-bool isAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-}
-
 char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
@@ -139,9 +134,21 @@ TextComparison::~TextComparison()
 
 void TextComparison::appendFoldKey(std::string_view text, std::string& out) const
 {
-    if (m_codePage.isAsciiCompatible() && isAscii(text)) {
-        std::transform(text.begin(), text.end(), std::back_inserter(out), asciiLower);
-        return;
+    // IDs are nearly always ASCII: lower-case them in one pass over a buffer of their size,
+    // noting on the way whether any byte was not ASCII after all.
+    if (m_codePage.isAsciiCompatible()) {
+        const std::size_t start = out.size();
+        out.resize(start + text.size());
+        char* folded = out.data() + start;
+        unsigned char seen = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            seen |= static_cast<unsigned char>(text[i]);
+            folded[i] = asciiLower(text[i]);
+        }
+        if (seen < 0x80) {
+            return;
+        }
+        out.resize(start);
     }
     out += utf16ToUtf8(foldCase(m_codePage.decode(text)));
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <unordered_map>
 
 #include "platform/code_page.h"
 #include "platform/failure.h"
@@ -217,6 +218,15 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
     }
     ranked.clear();
     ranked.shrink_to_fit();
+    // The texts that ranks do not order get a collation key, made once, when first needed.
+    std::unordered_map<std::uint32_t, std::string> collationKeys;
+    const auto collationKeyOf = [&](std::uint32_t position) -> const std::string& {
+        const auto [made, isNew] = collationKeys.try_emplace(position);
+        if (isNew) {
+            made->second = collationKey(texts[position]);
+        }
+        return made->second;
+    };
     const auto less = [&](const Key& a, const Key& b) {
         tick();
         const std::size_t common = std::min(a.ranked, b.ranked);
@@ -240,7 +250,7 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
                 return rankX < rankY;
             }
         }
-        return compare(x, y) < 0;
+        return collationKeyOf(a.position) < collationKeyOf(b.position);
     };
     std::sort(keys.begin(), keys.end(), less);
     std::vector<std::uint32_t> order;
@@ -249,6 +259,28 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
         order.push_back(key.position);
     }
     return order;
+}
+
+std::string TextComparison::collationKey(std::string_view text) const
+{
+    const std::string folded = foldKey(text);
+    std::u16string utf16(folded.size(), u'\0');  // never more UTF-16 units than UTF-8 bytes
+    int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()), &length,
+                  folded.data(), static_cast<int32_t>(folded.size()), &error);
+    std::string key(2 * folded.size() + 16, '\0');
+    for (;;) {
+        const int32_t size = ucol_getSortKey(m_collator, reinterpret_cast<const UChar*>(utf16.data()), length,
+                                             reinterpret_cast<std::uint8_t*>(key.data()),
+                                             static_cast<int32_t>(key.size()));
+        if (static_cast<std::size_t>(size) <= key.size()) {
+            key.resize(static_cast<std::size_t>(size));  // its last byte is its only zero byte
+            break;
+        }
+        key.resize(static_cast<std::size_t>(size));
+    }
+    return key + folded;
 }
 
 int TextComparison::compareFolded(std::string_view a, std::string_view b) const

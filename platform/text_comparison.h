@@ -45,6 +45,10 @@ public:
 private:
     // compare() on two fold keys.
     int compareFolded(std::string_view a, std::string_view b) const;
+    // Bytes that order texts as compare() does when compared byte for byte: the collator's
+    // sort key of the fold key, then the fold key. A sort costs one per text this way, not a
+    // conversion and collation per comparison.
+    std::string collationKey(std::string_view text) const;
     void rankAsciiCharacters();
     // How many leading bytes of a text can be compared by rank alone.
     std::size_t rankedPrefix(std::string_view text) const;

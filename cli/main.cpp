@@ -20,7 +20,7 @@
 #include "platform/failure.h"
 #include "platform/feedback.h"
 #include "platform/file_access.h"
-#include "platform/huge_pages.h"
+#include "platform/malloc_tuning.h"
 #include "platform/text_comparison.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
@@ -208,7 +208,7 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    restartWithHugePages(argv);
+    restartWithMallocTuning(argv);
     Options options;
     try {
         options = parseArguments(argc, argv);

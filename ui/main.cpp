@@ -5,13 +5,13 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "platform/huge_pages.h"
+#include "platform/malloc_tuning.h"
 #include "ui/main_window.h"
 #include "ui/termination_signals.h"
 
 int main(int argc, char** argv)
 {
-    quillane::restartWithHugePages(argv);
+    quillane::restartWithMallocTuning(argv);
     QApplication application(argc, argv);
 
     // Every text of the window is Japanese; Qt's own (dialog buttons, file dialog) too.

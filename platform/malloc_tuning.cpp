@@ -1,4 +1,4 @@
-#include "platform/huge_pages.h"
+#include "platform/malloc_tuning.h"
 
 #include <unistd.h>
 
@@ -7,16 +7,18 @@
 
 namespace quillane {
 
-void restartWithHugePages(char** argv)
+void restartWithMallocTuning(char** argv)
 {
     constexpr const char* kVariable = "GLIBC_TUNABLES";
-    constexpr const char* kHugePages = "glibc.malloc.hugetlb=1";
+    constexpr const char* kTuning =
+        "glibc.malloc.hugetlb=1:glibc.malloc.arena_max=1:glibc.malloc.mmap_threshold=33554432:"
+        "glibc.malloc.trim_threshold=1073741824";
     const char* tunables = std::getenv(kVariable);
     const std::string current = tunables != nullptr ? tunables : "";
-    if (current.find("glibc.malloc.hugetlb") != std::string::npos) {
-        return;
+    if (current.find("glibc.malloc.") != std::string::npos) {
+        return;  // tuned already, by this program or by the user
     }
-    const std::string value = current.empty() ? kHugePages : current + ":" + kHugePages;
+    const std::string value = current.empty() ? kTuning : current + ":" + kTuning;
     if (::setenv(kVariable, value.c_str(), 1) != 0) {
         return;
     }

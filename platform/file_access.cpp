@@ -297,7 +297,9 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
         mode &= ~mask;
     }
     const std::filesystem::path target(m_path);
-    m_tempPath = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tempName = ".";  // appended piece by piece: GCC 12 warns falsely on "." + name
+    tempName.append(target.filename().string()).append(".XXXXXX");
+    m_tempPath = (target.parent_path() / tempName).string();
     m_fd = ::mkstemp(m_tempPath.data());
     if (m_fd < 0) {
         throw Failure(fileErrorMessage(errno));
@@ -343,6 +345,13 @@ void AtomicFileWriter::flush()
         }
         data += n;
         left -= static_cast<std::size_t>(n);
+    }
+    if (!m_tempPath.empty() && !m_buffer.empty()) {
+        // The disk starts on these bytes now, while the rest is being made, so that the sync
+        // before the rename has less left to wait for. A failure shows there, if anywhere.
+        ::sync_file_range(m_fd, static_cast<off_t>(m_written), static_cast<off_t>(m_buffer.size()),
+                          SYNC_FILE_RANGE_WRITE);
+        m_written += m_buffer.size();
     }
     m_buffer.clear();
 }

@@ -65,6 +65,7 @@ private:
     std::string m_tempPath;
     int m_fd = -1;
     std::string m_buffer;
+    std::size_t m_written = 0;  // bytes written to the temporary file so far
     bool m_committed = false;
 };
 

@@ -75,13 +75,14 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
     // needs comes from earlier nodes, and its children's links come before its transitions,
     // which note whether a child has output.
     m_denseNodes = std::clamp<std::size_t>(kTransitionCells / m_classCount, 1, m_nodes.size());
-    m_transitions.assign(m_denseNodes * m_classCount, 0);
+    m_denseCells = static_cast<std::uint32_t>(m_denseNodes * m_classCount);
+    m_transitions.assign(m_denseCells, 0);
     for (std::uint32_t id = 0; id < m_nodes.size(); ++id) {
         const Node& node = m_nodes[id];
         for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
             Node& target = m_nodes[m_edges[e].target];
             target.depth = node.depth + 1;
-            target.fail = id == 0 ? 0 : next(node.fail, m_edges[e].byte) & kNodeMask;
+            target.fail = id == 0 ? 0 : nodeOf(next(stateOf(node.fail) & kStateMask, m_edges[e].byte) & kStateMask);
             const bool ends = target.patternsBegin < target.patternsEnd;
             target.output = ends ? static_cast<std::int32_t>(m_edges[e].target) : m_nodes[target.fail].output;
             target.outputLimit = std::max(m_nodes[target.fail].outputLimit,
@@ -95,15 +96,23 @@ PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
                             m_classCount, row);
             }
             for (std::uint32_t e = node.edgesBegin; e < node.edgesEnd; ++e) {
-                row[m_byteClass[m_edges[e].byte]] = flagged(m_edges[e].target);
+                row[m_byteClass[m_edges[e].byte]] = stateOf(m_edges[e].target);
             }
         }
     }
 }
 
-std::uint32_t PatternAutomaton::flagged(std::uint32_t node) const
+std::uint32_t PatternAutomaton::stateOf(std::uint32_t node) const
 {
-    return m_nodes[node].output >= 0 ? node | kHasOutput : node;
+    const std::uint32_t state = node < m_denseNodes ? node * static_cast<std::uint32_t>(m_classCount)
+                                                    : m_denseCells + (node - static_cast<std::uint32_t>(m_denseNodes));
+    return m_nodes[node].output >= 0 ? state | kHasOutput : state;
+}
+
+std::uint32_t PatternAutomaton::nodeOf(std::uint32_t state) const
+{
+    return state < m_denseCells ? state / static_cast<std::uint32_t>(m_classCount)
+                                : state - m_denseCells + static_cast<std::uint32_t>(m_denseNodes);
 }
 
 std::uint32_t PatternAutomaton::child(std::uint32_t node, unsigned char byte) const
@@ -117,16 +126,17 @@ std::uint32_t PatternAutomaton::child(std::uint32_t node, unsigned char byte) co
     return 0;
 }
 
-std::uint32_t PatternAutomaton::next(std::uint32_t node, unsigned char byte) const
+std::uint32_t PatternAutomaton::next(std::uint32_t state, unsigned char byte) const
 {
     for (;;) {
-        if (node < m_denseNodes) {
-            return m_transitions[node * m_classCount + m_byteClass[byte]];
+        if (state < m_denseCells) {
+            return m_transitions[state + m_byteClass[byte]];
         }
+        const std::uint32_t node = nodeOf(state);
         if (const std::uint32_t target = child(node, byte); target != 0) {
-            return flagged(target);
+            return stateOf(target);
         }
-        node = m_nodes[node].fail;
+        state = stateOf(m_nodes[node].fail) & kStateMask;
     }
 }
 
@@ -147,17 +157,21 @@ std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     };
 
     std::optional<Occurrence> best;
-    std::uint32_t node = 0;
+    std::uint32_t state = 0;  // the root's row
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // The complete transitions inline: nearly every step of a scan is one of them.
         const std::uint32_t step =
-            node < m_denseNodes ? m_transitions[node * m_classCount + m_byteClass[byte]] : next(node, byte);
-        node = step & kNodeMask;
-        if ((step & kHasOutput) == 0 || m_nodes[node].outputLimit <= firstPattern) {
+            state < m_denseCells ? m_transitions[state + m_byteClass[byte]] : next(state, byte);
+        state = step & kStateMask;
+        if ((step & kHasOutput) == 0) {
+            continue;  // nothing ends here
+        }
+        const Node& reached = m_nodes[nodeOf(state)];
+        if (reached.outputLimit <= firstPattern) {
             continue;  // nothing that ends here is wanted
         }
-        for (std::int32_t out = m_nodes[node].output; out >= 0;
+        for (std::int32_t out = reached.output; out >= 0;
              out = m_nodes[m_nodes[out].fail].output) {
             const Node& hit = m_nodes[out];
             const auto begin = m_patterns.begin() + hit.patternsBegin;

@@ -46,26 +46,31 @@ private:
         std::uint32_t target;
     };
 
-    // A transition's target carries a flag when a pattern ends there or on its failure chain,
-    // so that a scan looks at the node itself only then.
+    // A scan is at a state: for a node with complete transitions, where its row of them starts
+    // (so that a step is one load, with no multiplication in the chain of dependent loads);
+    // for a deeper node, a number past all rows. A state reached by a transition carries a flag
+    // when a pattern ends at its node or on that node's failure chain, so that a scan looks at
+    // the node itself only then.
     static constexpr std::uint32_t kHasOutput = 1u << 31;
-    static constexpr std::uint32_t kNodeMask = kHasOutput - 1;
-    std::uint32_t flagged(std::uint32_t node) const;
+    static constexpr std::uint32_t kStateMask = kHasOutput - 1;
+    std::uint32_t stateOf(std::uint32_t node) const;   // flagged
+    std::uint32_t nodeOf(std::uint32_t state) const;   // of an unflagged state
 
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;  // 0 when there is none
-    std::uint32_t next(std::uint32_t node, unsigned char byte) const;   // flagged
+    std::uint32_t next(std::uint32_t state, unsigned char byte) const;  // flagged
 
     const CodePage& m_codePage;
     std::vector<Node> m_nodes;  // breadth first: node 0 is the root, shallow nodes come first
     std::vector<Edge> m_edges;
     std::vector<std::uint32_t> m_patterns;
 
-    // The complete transitions (flagged) of the first m_denseNodes nodes, one row per node and one column
-    // per byte class: scanning a text mostly stays in these shallow nodes. Bytes that occur in
-    // no pattern share class 0, which always leads back to the root.
+    // The complete transitions (flagged states) of the first m_denseNodes nodes, one row per
+    // node and one column per byte class: scanning a text mostly stays in these shallow nodes.
+    // Bytes that occur in no pattern share class 0, which always leads back to the root.
     std::array<std::uint32_t, 256> m_byteClass{};
     std::size_t m_classCount = 1;
     std::size_t m_denseNodes = 0;
+    std::uint32_t m_denseCells = 0;  // m_denseNodes rows: the states below it are rows
     std::vector<std::uint32_t> m_transitions;
 };
 

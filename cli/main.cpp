@@ -153,7 +153,9 @@ int run(const Options& options)
     // The dropped files do not depend on the table: they are read and combined on a second
     // core while the table loads. Every one is read before anything is applied, as in a drop
     // on the window, and a failure to load the table is reported before one to read them.
-    std::future<EntryList> combined;
+    // The future is never destroyed, as destroying it waits for the drop: a failure to load the
+    // table is reported at once, even when a dropped file is a pipe that is still open.
+    std::future<EntryList>& combined = *new std::future<EntryList>;
     if (options.command == "merge") {
         const std::vector<std::string> drops(options.files.begin() + 1, options.files.end());
         combined = std::async(std::launch::async, [drops, page = options.codePage] { return readDrop(drops, page); });

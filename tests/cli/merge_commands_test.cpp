@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "cli/cli_runner.h"
 #include "platform/code_page.h"
@@ -76,6 +84,45 @@ TEST(MergeCommands, UnreadableDropFailsAndWritesNothing)
     EXPECT_EQ(both.exitStatus, 1);
     EXPECT_EQ(both.err, "I/O エラー (5)\n");  // no "." after ")"
     EXPECT_FALSE(std::filesystem::exists(dir.path("out.str")));
+}
+
+// A dropped file may be a pipe whose writer goes on for long. When the table cannot be loaded,
+// that failure is told at once, without waiting for the pipe to end.
+TEST(MergeCommands, TableFailureIsToldWithoutWaitingForADroppedPipe)
+{
+    TempDir dir;
+    const std::string pipe = dir.path("drop.fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int writeEnd = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
+    ASSERT_GE(writeEnd, 0);
+
+    // Should the command wait for the pipe after all, the pipe ends after ten seconds and the
+    // test fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable commandEnded;
+    bool ended = false;
+    bool pipeEndedByWatchdog = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!commandEnded.wait_for(lock, std::chrono::seconds(10), [&] { return ended; })) {
+            pipeEndedByWatchdog = true;
+            ::close(writeEnd);
+        }
+    });
+    const CliResult result = runCli({"merge", "/proc/self/mem", pipe, "-o", dir.path("out.str")});
+    {
+        const std::lock_guard lock(mutex);
+        ended = true;
+    }
+    commandEnded.notify_one();
+    watchdog.join();
+    if (!pipeEndedByWatchdog) {
+        ::close(writeEnd);
+    }
+
+    EXPECT_FALSE(pipeEndedByWatchdog);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "I/O エラー (5)\n");
 }
 
 }  // namespace

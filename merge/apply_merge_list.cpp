@@ -182,8 +182,8 @@ private:
     //
     // Scanning the texts is most of a merge's work, and each row's result depends on its own
     // text alone: in a large table a second thread works out the results of the later half of
-    // the rows while this one goes through the earlier half. Rows still change, and feedback still comes, one
-    // after another in row order on this thread.
+    // the rows while this one goes through the earlier half. Rows still change, and feedback
+    // still comes, one after another in row order on this thread.
     void replaceInPart()
     {
         restartProgress(static_cast<long long>(m_pairs.size()));

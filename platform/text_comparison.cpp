@@ -180,11 +180,9 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
             feedback->yield();
         }
     };
-    // Fold each text once; ICU then compares the folded UTF-8 directly and stops at the first
-    // difference, which in entry lines is nearly always inside the ID.
-    // Most comparisons are settled by the ranks of the leading ASCII characters; only the rest
-    // fold both texts and ask the collator. The ranks of sixteen characters after the prefix
-    // that all texts share ride along as numbers, which settle most comparisons in the sort itself.
+    // Most comparisons are settled by the ranks of the leading ASCII characters, and most of
+    // those by the ranks that ride along in each text's key (below), without reading the text.
+    // Texts that the ranks do not order are compared by their collation keys.
     std::vector<std::size_t> ranked;
     ranked.reserve(texts.size());
     std::size_t shared = texts.empty() ? 0 : rankedPrefix(texts[0]);

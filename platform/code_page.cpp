@@ -5,6 +5,8 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -13,6 +15,24 @@
 namespace quillane {
 
 namespace {
+
+// Where the run of ASCII bytes from `from` on ends, read eight bytes at a time.
+std::size_t endOfAscii(std::string_view bytes, std::size_t from)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t i = from;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (const std::uint64_t high = word & kHighBits; high != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(high)) / 8;  // little-endian
+        }
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
 
 // Bytes that do not decode become "?", like characters that do not encode.
 void substituteQuestionMark(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
@@ -98,6 +118,8 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
             m_asciiCompatible = false;
         }
     }
+    m_asciiStable = std::all_of(m_byteKind.begin(), m_byteKind.begin() + 0x80,
+                                [](ByteKind kind) { return kind == ByteKind::StableSingle; });
     m_stablePair.assign(65536, 0);
     for (int lead = 0; lead < 256; ++lead) {
         if (!m_leadBytes[lead]) {
@@ -159,8 +181,7 @@ std::string CodePage::encode(std::u16string_view original) const
 
 std::string CodePage::toUtf8(std::string_view bytes) const
 {
-    const bool ascii = m_asciiCompatible &&
-                       std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    const bool ascii = m_asciiCompatible && endOfAscii(bytes, 0) == bytes.size();
     if (ascii) {
         return std::string(bytes);
     }
@@ -199,6 +220,9 @@ bool CodePage::survivesRoundTrip(std::string_view bytes) const
         switch (m_byteKind[byte]) {
         case ByteKind::StableSingle:
             ++i;
+            if (byte < 0x80 && m_asciiStable) {
+                i = endOfAscii(bytes, i);  // the keywords, blanks and quotes of a line
+            }
             break;
         case ByteKind::UnstableSingle:
             return false;

@@ -50,6 +50,10 @@ TEST(CodePage, RoundTripKeepsValidTextAndNormalisesTheRest)
         {"\xb1\xb2", "\xb1\xb2"},  // half-width katakana
         {"\xed\x40", "\xfa\x5c"},  // an NEC-selected IBM character comes back in the encoder's form
         {"a\x81", "a?"},           // a lead byte at the end does not decode
+        // after runs of ASCII longer than eight bytes, at and off a multiple of eight
+        {"\tValue  \"\xed\x40\"", "\tValue  \"\xfa\x5c\""},
+        {"ID \"IDS_OK\"\x81", "ID \"IDS_OK\"?"},
+        {"0123456789abcdef" + kHyou + "0123456789\x81", "0123456789abcdef" + kHyou + "0123456789?"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp.roundTrip(c.input), c.expected);

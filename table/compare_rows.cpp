@@ -44,17 +44,34 @@ std::string_view sortField(const Row& row, int key, const StatusWords& words, ch
     }
 }
 
+std::uint64_t rowNumberOrder(std::int32_t number)
+{
+    char buffer[16];
+    const std::string_view text = formatRowNumber(number, buffer);
+    // The longest text, "-2147483648", has eleven characters: 44 bits.
+    std::uint64_t order = 0;
+    for (std::size_t i = 0; i < 11; ++i) {
+        unsigned code = 0;  // past the end
+        if (i < text.size()) {
+            code = text[i] == ' ' ? 1 : text[i] == '-' ? 2 : 3 + static_cast<unsigned>(text[i] - '0');
+        }
+        order = order << 4 | code;
+    }
+    return order;
+}
+
 int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words)
 {
-    // Below 10000 the "%4d" texts are padded to one width, so they order as the numbers do.
-    const auto padded = [](std::int32_t number) { return number >= 0 && number <= 9999; };
-    if (std::abs(key) <= 1 && padded(a.number) && padded(b.number)) {
-        const int result = (a.number > b.number) - (a.number < b.number);
-        return key < 0 ? -result : result;
+    int result = 0;
+    if (std::abs(key) <= 1) {
+        const std::uint64_t first = rowNumberOrder(a.number);
+        const std::uint64_t second = rowNumberOrder(b.number);
+        result = (first > second) - (first < second);
+    } else {
+        char first[16];
+        char second[16];
+        result = compareSortTexts(sortField(a, key, words, first), sortField(b, key, words, second));
     }
-    char first[16];
-    char second[16];
-    const int result = compareSortTexts(sortField(a, key, words, first), sortField(b, key, words, second));
     return key < 0 ? -result : result;
 }
 

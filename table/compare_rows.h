@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "table/row.h"
@@ -13,6 +14,10 @@ int compareSortTexts(std::string_view a, std::string_view b);
 // `buffer`), else field |k| - 2: status (its word in the table code page), ID, current text,
 // previous text.
 std::string_view sortField(const Row& row, int key, const StatusWords& words, char (&buffer)[16]);
+
+// A number that orders row numbers as compareSortTexts orders their "%4d" texts (so 10000
+// comes before 9999): four bits per character of the text, its end the lowest.
+std::uint64_t rowNumberOrder(std::int32_t number);
 
 // Negative when A goes before B under sort key k; descending for k < 0.
 int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words);

@@ -10,6 +10,61 @@
 
 namespace quillane {
 
+namespace {
+
+// Where a row goes in a sort: its field folded in a buffer shared by all rows, so that
+// comparing is a memcmp, with sixteen bytes of it riding along as two numbers, which settle
+// most comparisons without touching the buffer.
+struct SortKey {
+    std::uint64_t head;
+    std::uint64_t next;
+    std::size_t offset;
+    std::uint32_t length;
+    std::uint32_t row;
+};
+
+// The sort keys of the rows' fields under key k, their folded fields in `folded`.
+void foldFields(const std::vector<Row>& rows, int key, const StatusWords& words, std::vector<SortKey>& keys,
+                std::string& folded)
+{
+    // The fields are asked for twice (a row number is formatted each time) rather than kept:
+    // at a million rows every array here costs its pages.
+    char buffer[16];
+    std::size_t total = 0;
+    for (const Row& row : rows) {
+        total += sortField(row, key, words, buffer).size();
+    }
+    folded.assign(total, '\0');
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string_view field = sortField(rows[i], key, words, buffer);
+        std::transform(field.begin(), field.end(), folded.begin() + static_cast<std::ptrdiff_t>(offset),
+                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; });
+        keys[i] = {0, 0, offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
+        offset += field.size();
+    }
+    // The numbers hold the sixteen bytes after the prefix that every field shares ("IDS_" in a
+    // table of IDs), where the fields start to differ.
+    const auto fieldOf = [&folded](const SortKey& k) { return std::string_view(folded).substr(k.offset, k.length); };
+    std::size_t shared = fieldOf(keys[0]).size();
+    for (const SortKey& k : keys) {
+        const std::string_view field = fieldOf(k);
+        shared = std::min(shared, field.size());
+        shared = static_cast<std::size_t>(
+            std::mismatch(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(shared), fieldOf(keys[0]).begin()).first -
+            field.begin());
+    }
+    for (SortKey& k : keys) {
+        const std::string_view field = fieldOf(k);
+        for (std::size_t b = shared; b < shared + 16; ++b) {
+            std::uint64_t& part = b < shared + 8 ? k.head : k.next;
+            part = part << 8 | (b < field.size() ? static_cast<unsigned char>(field[b]) : 0u);
+        }
+    }
+}
+
+}  // namespace
+
 Row& RowTable::append(std::string id, std::string text, RowStatus status)
 {
     Row& row = m_rows.emplace_back();
@@ -48,50 +103,16 @@ void RowTable::sortByKey(int key)
     if (std::adjacent_find(m_rows.begin(), m_rows.end(), std::not_fn(inOrder)) == m_rows.end()) {
         return;  // already in order, as a table usually is when a merge sorts it by row number
     }
-    // The order is that of CompareRows. Each row's field is folded once into one buffer, so
-    // that comparing is a memcmp; sixteen bytes ride along as two numbers, which settle most
-    // comparisons without touching the buffer.
-    struct SortKey {
-        std::uint64_t head;
-        std::uint64_t next;
-        std::size_t offset;
-        std::uint32_t length;
-        std::uint32_t row;
-    };
-    // The fields are asked for twice (a row number is formatted each time) rather than kept:
-    // at a million rows every array here costs its pages.
-    char buffer[16];
-    std::size_t total = 0;
-    for (const Row& row : m_rows) {
-        total += sortField(row, key, m_statusWords, buffer).size();
-    }
+    // The order is that of CompareRows.
     std::vector<SortKey> keys(m_rows.size());
-    std::string folded(total, '\0');
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const std::string_view field = sortField(m_rows[i], key, m_statusWords, buffer);
-        std::transform(field.begin(), field.end(), folded.begin() + static_cast<std::ptrdiff_t>(offset),
-                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; });
-        keys[i] = {0, 0, offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
-        offset += field.size();
-    }
-    // The numbers hold the sixteen bytes after the prefix that every field shares ("IDS_" in a
-    // table of IDs), where the fields start to differ.
-    const auto fieldOf = [&folded](const SortKey& k) { return std::string_view(folded).substr(k.offset, k.length); };
-    std::size_t shared = fieldOf(keys[0]).size();
-    for (const SortKey& k : keys) {
-        const std::string_view field = fieldOf(k);
-        shared = std::min(shared, field.size());
-        shared = static_cast<std::size_t>(
-            std::mismatch(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(shared), fieldOf(keys[0]).begin()).first -
-            field.begin());
-    }
-    for (SortKey& k : keys) {
-        const std::string_view field = fieldOf(k);
-        for (std::size_t b = shared; b < shared + 16; ++b) {
-            std::uint64_t& part = b < shared + 8 ? k.head : k.next;
-            part = part << 8 | (b < field.size() ? static_cast<unsigned char>(field[b]) : 0u);
+    std::string folded;
+    if (std::abs(key) <= 1) {
+        // A row number's text is short enough to be all in the first number.
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            keys[i] = {rowNumberOrder(m_rows[i].number), 0, 0, 0, static_cast<std::uint32_t>(i)};
         }
+    } else {
+        foldFields(m_rows, key, m_statusWords, keys, folded);
     }
     const auto less = [&folded](const SortKey& a, const SortKey& b) {
         if (a.head != b.head) {

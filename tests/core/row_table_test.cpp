@@ -67,6 +67,24 @@ TEST(RowTable, NumbersSortAsTextAboveNineThousand)
     EXPECT_EQ(sorted.front(), "   1");
 }
 
+TEST(RowTable, RowNumberOrderIsTheOrderOfTheNumbersTexts)
+{
+    std::vector<std::int32_t> numbers = {INT32_MIN, -1000000, -10000, -9999, -1000, -999, -10, -1, 0, 1, 9,
+                                         10,        999,      1000,   9999,  10000, 10001, 99999, INT32_MAX};
+    std::mt19937 random(11);
+    for (int i = 0; i < 200; ++i) {
+        numbers.push_back(static_cast<std::int32_t>(random()));
+    }
+    for (const std::int32_t a : numbers) {
+        for (const std::int32_t b : numbers) {
+            const int byText = compareSortTexts(formatRowNumber(a), formatRowNumber(b));
+            const std::uint64_t x = rowNumberOrder(a);
+            const std::uint64_t y = rowNumberOrder(b);
+            ASSERT_EQ((x > y) - (x < y), (byText > 0) - (byText < 0)) << a << " " << b;
+        }
+    }
+}
+
 TEST(RowTable, ComparesBytesFoldingOnlyAsciiLetters)
 {
     EXPECT_LT(compareSortTexts("IDSa", "IDS_A"), 0);  // "A" (0x41) is below "_" (0x5F)

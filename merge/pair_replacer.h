@@ -36,6 +36,10 @@ public:
 private:
     std::vector<ReplacementPair> m_pairs;
     std::vector<std::string> m_upperFinds;
+    std::vector<std::string> m_upperReplacements;
+    // By pair: whether both its texts end on a whole character, so that a text's upper-cased
+    // form after the pair is the upper-cased pieces put together.
+    std::vector<bool> m_keepsCharacters;
     const CodePage& m_codePage;
     std::unique_ptr<PatternAutomaton> m_automaton;
 };

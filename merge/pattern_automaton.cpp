@@ -140,12 +140,16 @@ std::uint32_t PatternAutomaton::next(std::uint32_t state, unsigned char byte) co
     }
 }
 
-std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
-    std::string_view text, std::size_t firstPattern) const
+bool PatternAutomaton::noteEndings(std::string_view text, std::size_t end, std::uint32_t state,
+                                   std::size_t firstPattern, std::optional<Occurrence>& best,
+                                   std::size_t& walked) const
 {
+    const Node& reached = m_nodes[nodeOf(state)];
+    if (reached.outputLimit <= firstPattern) {
+        return false;  // nothing that ends here is wanted
+    }
     // Whether a candidate starts a character: walk the characters up to it. Candidates come
     // mostly left to right, so the walk goes on from the last one and rarely starts over.
-    std::size_t walked = 0;
     const auto startsCharacter = [&](std::size_t position) {
         if (position < walked) {
             walked = 0;
@@ -155,41 +159,63 @@ std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
         }
         return walked == position;
     };
+    for (std::int32_t out = reached.output; out >= 0; out = m_nodes[m_nodes[out].fail].output) {
+        const Node& hit = m_nodes[out];
+        const auto begin = m_patterns.begin() + hit.patternsBegin;
+        const auto stop = m_patterns.begin() + hit.patternsEnd;
+        const auto lowest = std::lower_bound(begin, stop, firstPattern);
+        if (lowest == stop || (best && *lowest >= best->pattern)) {
+            continue;
+        }
+        const std::size_t start = end - hit.depth;
+        if (!startsCharacter(start)) {
+            continue;
+        }
+        best = Occurrence{*lowest, start};
+        if (*lowest == firstPattern) {
+            return true;  // no pattern can come before it
+        }
+    }
+    return false;
+}
 
+std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
+    std::string_view text, std::size_t firstPattern, Trace& trace, std::size_t unchanged) const
+{
+    std::size_t walked = 0;
     std::optional<Occurrence> best;
-    std::uint32_t state = 0;  // the root's row
-    for (std::size_t i = 0; i < text.size(); ++i) {
+
+    // The bytes the last scan read and that are still the same: only where patterns ended.
+    const std::size_t from = std::min({unchanged, trace.read, text.size()});
+    trace.read = from;
+    trace.endings.resize(static_cast<std::size_t>(
+        std::lower_bound(trace.endings.begin(), trace.endings.end(), from) - trace.endings.begin()));
+    for (const std::uint32_t at : trace.endings) {
+        if (noteEndings(text, at + 1, trace.states[at], firstPattern, best, walked)) {
+            return best;
+        }
+    }
+
+    if (trace.states.size() < text.size()) {
+        trace.states.resize(text.size());
+    }
+    std::uint32_t state = from == 0 ? 0 : trace.states[from - 1];  // 0 is the root's row
+    for (std::size_t i = from; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // The complete transitions inline: nearly every step of a scan is one of them.
         const std::uint32_t step =
             state < m_denseCells ? m_transitions[state + m_byteClass[byte]] : next(state, byte);
         state = step & kStateMask;
-        if ((step & kHasOutput) == 0) {
-            continue;  // nothing ends here
-        }
-        const Node& reached = m_nodes[nodeOf(state)];
-        if (reached.outputLimit <= firstPattern) {
-            continue;  // nothing that ends here is wanted
-        }
-        for (std::int32_t out = reached.output; out >= 0;
-             out = m_nodes[m_nodes[out].fail].output) {
-            const Node& hit = m_nodes[out];
-            const auto begin = m_patterns.begin() + hit.patternsBegin;
-            const auto end = m_patterns.begin() + hit.patternsEnd;
-            const auto lowest = std::lower_bound(begin, end, firstPattern);
-            if (lowest == end || (best && *lowest >= best->pattern)) {
-                continue;
-            }
-            const std::size_t start = i + 1 - hit.depth;
-            if (!startsCharacter(start)) {
-                continue;
-            }
-            best = Occurrence{*lowest, start};
-            if (*lowest == firstPattern) {
-                return best;  // no pattern can come before it
+        trace.states[i] = state;
+        if ((step & kHasOutput) != 0) {
+            trace.endings.push_back(static_cast<std::uint32_t>(i));
+            if (noteEndings(text, i + 1, state, firstPattern, best, walked)) {
+                trace.read = i + 1;
+                return best;
             }
         }
     }
+    trace.read = text.size();
     return best;
 }
 

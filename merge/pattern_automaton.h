@@ -25,9 +25,20 @@ public:
         std::size_t start;
     };
 
+    // What a scan saw: the state after each byte it read and the bytes after which patterns
+    // end, so that a scan of a text that begins with the same bytes can start behind them.
+    struct Trace {
+        std::vector<std::uint32_t> states;   // grows, never shrinks: the first `read` count
+        std::size_t read = 0;
+        std::vector<std::uint32_t> endings;  // ascending
+    };
+
     // Of the patterns numbered `firstPattern` or higher that occur in `text`, the lowest-numbered
-    // one, with its leftmost occurrence; nothing when none of them occurs.
-    std::optional<Occurrence> findFirst(std::string_view text, std::size_t firstPattern) const;
+    // one, with its leftmost occurrence; nothing when none of them occurs. The scan is recorded
+    // in `trace`. The first `unchanged` bytes of `text` are those of the text that `trace` saw
+    // last: as far as that scan read them, they are not read again.
+    std::optional<Occurrence> findFirst(std::string_view text, std::size_t firstPattern, Trace& trace,
+                                        std::size_t unchanged = 0) const;
 
 private:
     struct Node {
@@ -56,6 +67,11 @@ private:
     std::uint32_t stateOf(std::uint32_t node) const;   // flagged
     std::uint32_t nodeOf(std::uint32_t state) const;   // of an unflagged state
 
+    // After a step into flagged `state` that ends at `end` in `text`: `best` becomes the lowest
+    // pattern from `firstPattern` on that ends there, if it is lower; true when nothing after it
+    // can be lower. `walked` is a character boundary of `text` at or before the candidates.
+    bool noteEndings(std::string_view text, std::size_t end, std::uint32_t state, std::size_t firstPattern,
+                     std::optional<Occurrence>& best, std::size_t& walked) const;
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;  // 0 when there is none
     std::uint32_t next(std::uint32_t state, unsigned char byte) const;  // flagged
 

@@ -166,6 +166,7 @@ private:
     void addRows()
     {
         restartProgress(static_cast<long long>(m_combined.count()));
+        m_table.reserve(m_table.count() + m_combined.count());  // not twice the rows of a full table
         for (std::size_t i = 0; i < m_combined.count(); ++i) {
             const Row& row = m_table.append(std::string(m_combined.idAt(i)),
                                             std::string(m_combined.textAt(i)), RowStatus::Added);

@@ -48,16 +48,12 @@ std::uint64_t rowNumberOrder(std::int32_t number)
 {
     char buffer[16];
     const std::string_view text = formatRowNumber(number, buffer);
-    // The longest text, "-2147483648", has eleven characters: 44 bits.
     std::uint64_t order = 0;
-    for (std::size_t i = 0; i < 11; ++i) {
-        unsigned code = 0;  // past the end
-        if (i < text.size()) {
-            code = text[i] == ' ' ? 1 : text[i] == '-' ? 2 : 3 + static_cast<unsigned>(text[i] - '0');
-        }
-        order = order << 4 | code;
+    for (const char c : text) {
+        order = order << 4 | (c == ' ' ? 1u : c == '-' ? 2u : 3u + static_cast<unsigned>(c - '0'));
     }
-    return order;
+    // The longest text, "-2147483648", has eleven characters: 44 bits, the end coded as 0.
+    return order << (4 * (11 - text.size()));
 }
 
 int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words)

@@ -99,19 +99,27 @@ std::size_t RowTable::selectedCount() const
 
 void RowTable::sortByKey(int key)
 {
-    const auto inOrder = [&](const Row& a, const Row& b) { return CompareRows(a, b, key, m_statusWords) <= 0; };
-    if (std::adjacent_find(m_rows.begin(), m_rows.end(), std::not_fn(inOrder)) == m_rows.end()) {
-        return;  // already in order, as a table usually is when a merge sorts it by row number
-    }
     // The order is that of CompareRows.
-    std::vector<SortKey> keys(m_rows.size());
+    std::vector<SortKey> keys;
     std::string folded;
     if (std::abs(key) <= 1) {
         // A row number's text is short enough to be all in the first number.
+        keys.resize(m_rows.size());
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             keys[i] = {rowNumberOrder(m_rows[i].number), 0, 0, 0, static_cast<std::uint32_t>(i)};
         }
+        const auto outOfOrder = [key](const SortKey& a, const SortKey& b) {
+            return key < 0 ? a.head < b.head : a.head > b.head;
+        };
+        if (std::adjacent_find(keys.begin(), keys.end(), outOfOrder) == keys.end()) {
+            return;  // already in order, as a table usually is when a merge sorts it by row number
+        }
     } else {
+        const auto inOrder = [&](const Row& a, const Row& b) { return CompareRows(a, b, key, m_statusWords) <= 0; };
+        if (std::adjacent_find(m_rows.begin(), m_rows.end(), std::not_fn(inOrder)) == m_rows.end()) {
+            return;
+        }
+        keys.resize(m_rows.size());
         foldFields(m_rows, key, m_statusWords, keys, folded);
     }
     const auto less = [&folded](const SortKey& a, const SortKey& b) {

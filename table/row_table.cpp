@@ -27,8 +27,8 @@ struct SortKey {
 void foldFields(const std::vector<Row>& rows, int key, const StatusWords& words, std::vector<SortKey>& keys,
                 std::string& folded)
 {
-    // The fields are asked for twice (a row number is formatted each time) rather than kept:
-    // at a million rows every array here costs its pages.
+    // The fields are asked for twice rather than kept: at a million rows every array here
+    // costs its pages.
     char buffer[16];
     std::size_t total = 0;
     for (const Row& row : rows) {

@@ -63,6 +63,117 @@ void foldFields(const std::vector<Row>& rows, int key, const StatusWords& words,
     }
 }
 
+// The rows in the order of their numbers' order keys, by a radix sort: the keys are at most
+// 44 bits, so four passes of eleven bits place every row, and a pass in which all keys share
+// their bits is skipped. Empty when the rows are in that order already.
+std::vector<std::uint32_t> sourcesByNumber(const std::vector<Row>& rows, bool descending)
+{
+    struct NumberKey {
+        std::uint64_t order;
+        std::uint32_t row;
+    };
+    std::vector<NumberKey> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::uint64_t order = rowNumberOrder(rows[i].number);
+        keys[i] = {descending ? ~order : order, static_cast<std::uint32_t>(i)};
+    }
+    const auto outOfOrder = [](const NumberKey& a, const NumberKey& b) { return a.order > b.order; };
+    if (std::adjacent_find(keys.begin(), keys.end(), outOfOrder) == keys.end()) {
+        return {};  // as a table usually is when a merge sorts it by row number
+    }
+    constexpr int kDigitBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+    std::vector<NumberKey> sorted(keys.size());
+    for (int shift = 0; shift < 44; shift += kDigitBits) {
+        const auto digit = [shift](const NumberKey& k) { return (k.order >> shift) & (kBuckets - 1); };
+        std::vector<std::size_t> start(kBuckets + 1);
+        for (const NumberKey& k : keys) {
+            ++start[digit(k) + 1];
+        }
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end()) {
+            continue;  // one bucket holds every key
+        }
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const NumberKey& k : keys) {
+            sorted[start[digit(k)]++] = k;
+        }
+        keys.swap(sorted);
+    }
+    std::vector<std::uint32_t> sourceOf(keys.size());
+    for (std::size_t target = 0; target < keys.size(); ++target) {
+        sourceOf[target] = keys[target].row;
+    }
+    return sourceOf;
+}
+
+// The rows in CompareRows order under a key other than the row number; empty when they are in
+// that order already.
+std::vector<std::uint32_t> sourcesByField(const std::vector<Row>& rows, int key, const StatusWords& words)
+{
+    const auto inOrder = [&](const Row& a, const Row& b) { return CompareRows(a, b, key, words) <= 0; };
+    if (std::adjacent_find(rows.begin(), rows.end(), std::not_fn(inOrder)) == rows.end()) {
+        return {};
+    }
+    std::vector<SortKey> keys(rows.size());
+    std::string folded;
+    foldFields(rows, key, words, keys, folded);
+    const auto less = [&folded](const SortKey& a, const SortKey& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        if (a.next != b.next) {
+            return a.next < b.next;
+        }
+        return std::string_view(folded).substr(a.offset, a.length) < std::string_view(folded).substr(b.offset, b.length);
+    };
+    if (key < 0) {
+        std::sort(keys.begin(), keys.end(), [&less](const SortKey& a, const SortKey& b) { return less(b, a); });
+    } else {
+        std::sort(keys.begin(), keys.end(), less);
+    }
+    std::vector<std::uint32_t> sourceOf(keys.size());
+    for (std::size_t target = 0; target < keys.size(); ++target) {
+        sourceOf[target] = keys[target].row;
+    }
+    return sourceOf;
+}
+
+// Puts each row in its place by following the cycles of the permutation, without a second
+// table. The cycles are walked first on the small array of sources, so that the moves know
+// which rows they will read and ask for them ahead; otherwise each move would wait for memory,
+// one after another.
+void placeRows(std::vector<Row>& rows, const std::vector<std::uint32_t>& sourceOf)
+{
+    std::vector<std::uint32_t> walk;  // the targets, cycle after cycle
+    walk.reserve(rows.size());
+    std::vector<bool> placed(rows.size(), false);
+    for (std::uint32_t start = 0; start < rows.size(); ++start) {
+        for (std::uint32_t target = start; !placed[target]; target = sourceOf[target]) {
+            placed[target] = true;
+            walk.push_back(target);
+        }
+    }
+    constexpr std::size_t kPrefetchDistance = 8;
+    for (std::size_t step = 0; step < walk.size();) {
+        const std::uint32_t start = walk[step];
+        Row held = std::move(rows[start]);
+        for (;; ++step) {
+            if (step + kPrefetchDistance < walk.size()) {
+                const auto* ahead = reinterpret_cast<const char*>(&rows[sourceOf[walk[step + kPrefetchDistance]]]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + sizeof(Row) - 1);
+            }
+            const std::uint32_t target = walk[step];
+            if (sourceOf[target] == start) {
+                rows[target] = std::move(held);
+                ++step;
+                break;
+            }
+            rows[target] = std::move(rows[sourceOf[target]]);
+        }
+    }
+}
+
 }  // namespace
 
 Row& RowTable::append(std::string id, std::string text, RowStatus status)
@@ -100,78 +211,10 @@ std::size_t RowTable::selectedCount() const
 void RowTable::sortByKey(int key)
 {
     // The order is that of CompareRows.
-    std::vector<SortKey> keys;
-    std::string folded;
-    if (std::abs(key) <= 1) {
-        // A row number's text is short enough to be all in the first number.
-        keys.resize(m_rows.size());
-        for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            keys[i] = {rowNumberOrder(m_rows[i].number), 0, 0, 0, static_cast<std::uint32_t>(i)};
-        }
-        const auto outOfOrder = [key](const SortKey& a, const SortKey& b) {
-            return key < 0 ? a.head < b.head : a.head > b.head;
-        };
-        if (std::adjacent_find(keys.begin(), keys.end(), outOfOrder) == keys.end()) {
-            return;  // already in order, as a table usually is when a merge sorts it by row number
-        }
-    } else {
-        const auto inOrder = [&](const Row& a, const Row& b) { return CompareRows(a, b, key, m_statusWords) <= 0; };
-        if (std::adjacent_find(m_rows.begin(), m_rows.end(), std::not_fn(inOrder)) == m_rows.end()) {
-            return;
-        }
-        keys.resize(m_rows.size());
-        foldFields(m_rows, key, m_statusWords, keys, folded);
-    }
-    const auto less = [&folded](const SortKey& a, const SortKey& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
-        }
-        if (a.next != b.next) {
-            return a.next < b.next;
-        }
-        return std::string_view(folded).substr(a.offset, a.length) < std::string_view(folded).substr(b.offset, b.length);
-    };
-    if (key < 0) {
-        std::sort(keys.begin(), keys.end(), [&less](const SortKey& a, const SortKey& b) { return less(b, a); });
-    } else {
-        std::sort(keys.begin(), keys.end(), less);
-    }
-    // Put each row in its place by following the cycles of the permutation, without a second
-    // table. The cycles are walked first on the small array of sources, so that the moves
-    // know which rows they will read and ask for them ahead; otherwise each move would wait
-    // for memory, one after another.
-    std::vector<std::uint32_t> sourceOf(keys.size());
-    for (std::size_t target = 0; target < keys.size(); ++target) {
-        sourceOf[target] = keys[target].row;
-    }
-    keys = {};
-    std::vector<std::uint32_t> walk;  // the targets, cycle after cycle
-    walk.reserve(m_rows.size());
-    std::vector<bool> placed(m_rows.size(), false);
-    for (std::uint32_t start = 0; start < m_rows.size(); ++start) {
-        for (std::uint32_t target = start; !placed[target]; target = sourceOf[target]) {
-            placed[target] = true;
-            walk.push_back(target);
-        }
-    }
-    constexpr std::size_t kPrefetchDistance = 8;
-    for (std::size_t step = 0; step < walk.size();) {
-        const std::uint32_t start = walk[step];
-        Row held = std::move(m_rows[start]);
-        for (;; ++step) {
-            if (step + kPrefetchDistance < walk.size()) {
-                const auto* ahead = reinterpret_cast<const char*>(&m_rows[sourceOf[walk[step + kPrefetchDistance]]]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + sizeof(Row) - 1);
-            }
-            const std::uint32_t target = walk[step];
-            if (sourceOf[target] == start) {
-                m_rows[target] = std::move(held);
-                ++step;
-                break;
-            }
-            m_rows[target] = std::move(m_rows[sourceOf[target]]);
-        }
+    const std::vector<std::uint32_t> sourceOf =
+        std::abs(key) <= 1 ? sourcesByNumber(m_rows, key < 0) : sourcesByField(m_rows, key, m_statusWords);
+    if (!sourceOf.empty()) {
+        placeRows(m_rows, sourceOf);
     }
 }
 

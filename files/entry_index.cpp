@@ -63,11 +63,11 @@ std::uint64_t EntryIndex::hashOfKey(std::string_view folded)
     return std::hash<std::string_view>()(folded);
 }
 
-std::uint64_t EntryIndex::hashOf(std::string_view id) const
+void EntryIndex::makeKey(std::string_view id, Key& key) const
 {
-    m_scratch.clear();
-    m_comparison.appendFoldKey(id, m_scratch);
-    return hashOfKey(m_scratch);
+    key.folded.clear();
+    m_comparison.appendFoldKey(id, key.folded);
+    key.hash = hashOfKey(key.folded);
 }
 
 EntryIndex::Slot& EntryIndex::slotOf(std::string_view folded, std::uint64_t hash) const
@@ -82,17 +82,16 @@ EntryIndex::Slot& EntryIndex::slotOf(std::string_view folded, std::uint64_t hash
     }
 }
 
-EntryIndex::Slot* EntryIndex::lookUp(std::string_view id) const
+EntryIndex::Slot* EntryIndex::lookUp(const Key& key) const
 {
-    const std::uint64_t hash = hashOf(id);
-    Slot& slot = slotOf(m_scratch, hash);
+    Slot& slot = slotOf(key.folded, key.hash);
     return slot.last == kNone ? nullptr : &slot;
 }
 
-void EntryIndex::prefetch(std::string_view id) const
+void EntryIndex::prefetch(const Key& key) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    const std::uint64_t hash = hashOf(id);
+    const std::uint64_t hash = key.hash;
     __builtin_prefetch(&m_slots[hash & mask]);
     if (m_prefetchCount >= kPrefetchStages / 2) {
         const Slot& earlier = m_slots[m_prefetched[(m_prefetchCount - kPrefetchStages / 2) % kPrefetchStages] & mask];
@@ -105,7 +104,13 @@ void EntryIndex::prefetch(std::string_view id) const
 
 std::optional<std::size_t> EntryIndex::find(std::string_view id) const
 {
-    Slot* slot = lookUp(id);
+    makeKey(id, m_scratch);
+    return find(m_scratch);
+}
+
+std::optional<std::size_t> EntryIndex::find(const Key& key) const
+{
+    Slot* slot = lookUp(key);
     if (slot == nullptr) {
         return std::nullopt;
     }
@@ -119,9 +124,9 @@ std::optional<std::size_t> EntryIndex::find(std::string_view id) const
     return slot->first;
 }
 
-bool EntryIndex::contains(std::string_view id) const
+bool EntryIndex::contains(const Key& key) const
 {
-    return lookUp(id) != nullptr;
+    return lookUp(key) != nullptr;
 }
 
 void EntryIndex::take(std::size_t position)

@@ -23,17 +23,26 @@ public:
     // Yields to `feedback`, when given, now and then while it is built: a drop can hold a million entries.
     EntryIndex(const EntryList& list, const TextComparison& comparison, Feedback* feedback = nullptr);
 
+    // An ID as look-ups use it, folded and hashed: made once for a prefetch and the look-ups
+    // after it. Making it again for another ID reuses its room.
+    struct Key {
+        std::string folded;
+        std::uint64_t hash = 0;
+    };
+    void makeKey(std::string_view id, Key& key) const;
+
     std::optional<std::size_t> find(std::string_view id) const;
-    // Whether any entry has an ID equal to `id`, taken or not.
-    bool contains(std::string_view id) const;
+    std::optional<std::size_t> find(const Key& key) const;
+    // Whether any entry has an ID equal to the key's, taken or not.
+    bool contains(const Key& key) const;
     void take(std::size_t position);
     bool isTaken(std::size_t position) const { return m_taken[position]; }
 
-    // Starts loading what a look-up of `id` will read. A table of a million IDs does not fit
+    // Starts loading what a look-up of `key` will read. A table of a million IDs does not fit
     // in the caches: a caller that knows its next IDs asks for them a few look-ups ahead, in
     // the order it will look them up. The slot is asked for at once, and the ID bytes it
     // points to a few calls later, when the slot has arrived.
-    void prefetch(std::string_view id) const;
+    void prefetch(const Key& key) const;
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -49,17 +58,16 @@ private:
     };
 
     static std::uint64_t hashOfKey(std::string_view folded);
-    std::uint64_t hashOf(std::string_view id) const;  // folds `id` into m_scratch
     // The slot of a folded ID: the one that holds it, or the empty one where it would go.
     Slot& slotOf(std::string_view folded, std::uint64_t hash) const;
-    Slot* lookUp(std::string_view id) const;
+    Slot* lookUp(const Key& key) const;
 
     const TextComparison& m_comparison;
     std::string m_keys;  // the folded IDs of all entries, one after another
     mutable std::vector<Slot> m_slots;  // a power of two long, at most three quarters full
     std::vector<std::uint32_t> m_next;  // the next entry with the same folded ID, or kNone
     std::vector<bool> m_taken;
-    mutable std::string m_scratch;  // the folded ID of a look-up, reused
+    mutable Key m_scratch;  // the key of a look-up by ID, reused
     // The hashes of the latest IDs given to prefetch, the latest at (m_prefetchCount - 1) % size.
     static constexpr std::size_t kPrefetchStages = 8;
     mutable std::array<std::uint64_t, kPrefetchStages> m_prefetched{};

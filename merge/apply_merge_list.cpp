@@ -1,6 +1,7 @@
 #include "merge/apply_merge_list.h"
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <utility>
 
@@ -141,20 +142,30 @@ private:
         EntryIndex index(m_combined, m_comparison, &m_feedback);
         std::vector<std::uint32_t> entryOfRow(rows, kNoEntry);
         m_namedRows.reserve(rows + m_combined.count());
+        // The keys of the rows being looked up and of those asked for ahead, row i's at i % size.
+        std::array<EntryIndex::Key, kPrefetchDistance> keys;
+        const auto prepare = [&](std::size_t row) {
+            EntryIndex::Key& key = keys[row % keys.size()];
+            index.makeKey(m_table.at(row).id, key);
+            index.prefetch(key);
+        };
+        for (std::size_t i = 0; i < std::min(rows, kPrefetchDistance); ++i) {
+            prepare(i);
+        }
         for (std::size_t i = 0; i < rows; ++i) {
             if (i + 2 * kPrefetchDistance < rows) {
                 __builtin_prefetch(m_table.at(i + 2 * kPrefetchDistance).id.data());
             }
-            if (i + kPrefetchDistance < rows) {
-                index.prefetch(m_table.at(i + kPrefetchDistance).id);
-            }
-            const std::string& id = m_table.at(i).id;
-            const auto found = index.find(id);
+            const EntryIndex::Key& key = keys[i % keys.size()];
+            const auto found = index.find(key);
             if (found) {
                 entryOfRow[i] = static_cast<std::uint32_t>(*found);
                 index.take(*found);
             }
-            m_namedRows.push_back(found || index.contains(id));
+            m_namedRows.push_back(found || index.contains(key));
+            if (i + kPrefetchDistance < rows) {
+                prepare(i + kPrefetchDistance);  // into the place of this row's key
+            }
             if ((i + 1) % kRowsPerYield == 0) {
                 m_feedback.yield();  // a quick pass: the steps are counted in the next one
             }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 
 #include "table/compare_rows.h"
 
@@ -72,14 +73,23 @@ std::vector<std::uint32_t> sourcesByNumber(const std::vector<Row>& rows, bool de
         std::uint64_t order;
         std::uint32_t row;
     };
+    const auto orderOf = [descending](const Row& row) {
+        const std::uint64_t order = rowNumberOrder(row.number);
+        return descending ? ~order : order;
+    };
+    // In order already, as a table usually is when a merge sorts it by row number: found
+    // without making room for keys.
+    std::uint64_t previous = 0;
+    const auto outOfOrder = std::find_if(rows.begin(), rows.end(), [&](const Row& row) {
+        const std::uint64_t order = orderOf(row);
+        return std::exchange(previous, order) > order;
+    });
+    if (outOfOrder == rows.end()) {
+        return {};
+    }
     std::vector<NumberKey> keys(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::uint64_t order = rowNumberOrder(rows[i].number);
-        keys[i] = {descending ? ~order : order, static_cast<std::uint32_t>(i)};
-    }
-    const auto outOfOrder = [](const NumberKey& a, const NumberKey& b) { return a.order > b.order; };
-    if (std::adjacent_find(keys.begin(), keys.end(), outOfOrder) == keys.end()) {
-        return {};  // as a table usually is when a merge sorts it by row number
+        keys[i] = {orderOf(rows[i]), static_cast<std::uint32_t>(i)};
     }
     constexpr int kDigitBits = 11;
     constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;

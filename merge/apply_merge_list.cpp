@@ -195,7 +195,8 @@ private:
     // Scanning the texts is most of a merge's work, and each row's result depends on its own
     // text alone: in a large table a second thread works out the results of the later half of
     // the rows while this one goes through the earlier half. Rows still change, and feedback
-    // still comes, one after another in row order on this thread.
+    // still comes, one after another in row order on this thread. The second thread keeps its
+    // results in one buffer, so that the two threads do not wait for each other's allocations.
     void replaceInPart()
     {
         restartProgress(static_cast<long long>(m_pairs.size()));
@@ -205,14 +206,16 @@ private:
         const std::size_t rows = m_table.count();
         m_feedback.setProgressMaximum(m_feedback.progressMaximum() + static_cast<long long>(rows));
         const std::size_t half = rows < kRowsWorthASecondThread ? rows : rows / 2;
-        std::vector<std::optional<std::string>> laterResults(rows - half);
+        std::string laterTexts;
+        std::vector<ResultSpan> laterResults(rows - half);
         const PairReplacer replacer(std::move(m_pairs), m_comparison.codePage());
         std::future<void> later;
         if (half < rows) {
-            later = std::async(std::launch::async, [this, half, rows, &laterResults, &replacer] {
+            later = std::async(std::launch::async, [this, half, rows, &laterTexts, &laterResults, &replacer] {
                 for (std::size_t i = half; i < rows; ++i) {
-                    if (!m_namedRows[i]) {
-                        laterResults[i - half] = replacer.apply(std::as_const(m_table).at(i).text);
+                    const std::size_t start = laterTexts.size();
+                    if (!m_namedRows[i] && replacer.appendApplied(std::as_const(m_table).at(i).text, laterTexts)) {
+                        laterResults[i - half] = {start, laterTexts.size() - start};
                     }
                 }
             });
@@ -224,19 +227,36 @@ private:
             prefetchRow(m_table, i + kPrefetchDistance);
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
-            if (!m_namedRows[i]) {
-                std::optional<std::string> result =
-                    i < half ? replacer.apply(row.text) : std::move(laterResults[i - half]);
-                if (result && *result != row.text) {
-                    row.previous = std::move(row.text);
-                    row.text = std::move(*result);
-                    row.status = RowStatus::Partial;
-                    ++m_counts.replacedInPart;
+            if (i < half && !m_namedRows[i]) {
+                if (std::optional<std::string> result = replacer.apply(row.text); result && *result != row.text) {
+                    takeResult(row, std::move(*result));
+                }
+            } else if (i >= half && laterResults[i - half].found()) {
+                const ResultSpan& span = laterResults[i - half];
+                if (const std::string_view result = std::string_view(laterTexts).substr(span.start, span.length);
+                    result != row.text) {
+                    takeResult(row, std::string(result));
                 }
             }
             advance();
         }
     }
+
+    // A row whose text the pairs changed.
+    void takeResult(Row& row, std::string result)
+    {
+        row.previous = std::move(row.text);
+        row.text = std::move(result);
+        row.status = RowStatus::Partial;
+        ++m_counts.replacedInPart;
+    }
+
+    // Where a result of the second thread stands in its buffer.
+    struct ResultSpan {
+        std::size_t start = 0;
+        std::size_t length = std::string::npos;  // npos: no pair occurs in the row's text
+        bool found() const { return length != std::string::npos; }
+    };
 
     EntryList& m_combined;
     RowTable& m_table;

@@ -120,16 +120,27 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
     }
     m_asciiStable = std::all_of(m_byteKind.begin(), m_byteKind.begin() + 0x80,
                                 [](ByteKind kind) { return kind == ByteKind::StableSingle; });
+    // Thousands of pairs, each converted in buffers on the stack: a code page is made while
+    // other threads allocate, and they would wait for each other.
     m_stablePair.assign(65536, 0);
     for (int lead = 0; lead < 256; ++lead) {
         if (!m_leadBytes[lead]) {
             continue;
         }
         for (int trail = 0; trail < 256; ++trail) {
-            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
-            const std::u16string decoded = decode(pair);
-            m_stablePair[static_cast<std::size_t>(lead * 256 + trail)] = decoded.size() == 1 && encode(decoded) == pair;
-            if (decoded.size() == 1 && decoded[0] != u'?' && static_cast<unsigned>(trail) < m_lowestTrailByte) {
+            const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+            UChar unit[4];
+            error = U_ZERO_ERROR;
+            if (ucnv_toUChars(m_converter, unit, 4, pair, 2, &error) != 1 || U_FAILURE(error)) {
+                continue;
+            }
+            char encoded[8];
+            error = U_ZERO_ERROR;
+            const int32_t length = ucnv_fromUChars(m_converter, encoded, sizeof encoded, unit, 1, &error);
+            m_stablePair[static_cast<std::size_t>(lead * 256 + trail)] =
+                U_SUCCESS(error) && length == 2 && encoded[0] == pair[0] && encoded[1] == pair[1];
+            const char16_t character = m_permutesAscii && unit[0] < 128 ? m_fromConverter[unit[0]] : unit[0];
+            if (character != u'?' && static_cast<unsigned>(trail) < m_lowestTrailByte) {
                 m_lowestTrailByte = static_cast<unsigned>(trail);
             }
         }

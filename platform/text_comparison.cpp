@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 
@@ -50,21 +51,22 @@ TextComparison::TextComparison(const CodePage& codePage, const std::string& loca
 
 namespace {
 
-// The primary weights of the collation elements of a text, in order.
-std::vector<int32_t> primaryWeights(UCollator* collator, std::u16string_view text)
+// The primary weights of the collation elements of a text, in order, into `weights`, with
+// an iterator reused from text to text (a few thousand texts are asked about).
+void primaryWeights(UCollationElements* elements, std::u16string_view text, std::vector<int32_t>& weights)
 {
-    std::vector<int32_t> weights;
+    weights.clear();
     UErrorCode error = U_ZERO_ERROR;
-    UCollationElements* elements =
-        ucol_openElements(collator, text.data(), static_cast<int32_t>(text.size()), &error);
+    ucol_setText(elements, text.data(), static_cast<int32_t>(text.size()), &error);
     for (int32_t order = ucol_next(elements, &error); U_SUCCESS(error) && order != UCOL_NULLORDER;
          order = ucol_next(elements, &error)) {
         if (ucol_primaryOrder(order) != 0) {
             weights.push_back(ucol_primaryOrder(order));
         }
     }
-    ucol_closeElements(elements);
-    return U_SUCCESS(error) ? weights : std::vector<int32_t>{};
+    if (U_FAILURE(error)) {
+        weights.clear();
+    }
 }
 
 }  // namespace
@@ -79,23 +81,33 @@ void TextComparison::rankAsciiCharacters()
     if (!m_codePage.isAsciiCompatible()) {
         return;
     }
+    UErrorCode error = U_ZERO_ERROR;
+    const std::unique_ptr<UCollationElements, decltype(&ucol_closeElements)> elements(
+        ucol_openElements(m_collator, u"", 0, &error), &ucol_closeElements);
+    if (U_FAILURE(error)) {
+        return;
+    }
     std::vector<std::pair<std::vector<int32_t>, char16_t>> characters;
     for (char16_t c = 0x20; c < 0x7F; ++c) {
         if (c >= u'A' && c <= u'Z') {
             continue;  // folded away
         }
-        std::vector<int32_t> weights = primaryWeights(m_collator, std::u16string_view(&c, 1));
+        std::vector<int32_t> weights;
+        primaryWeights(elements.get(), std::u16string_view(&c, 1), weights);
         if (weights.empty()) {
             return;
         }
         characters.emplace_back(std::move(weights), c);
     }
+    std::vector<int32_t> joined;
     for (const auto& [first, x] : characters) {
         for (const auto& [second, y] : characters) {
-            std::vector<int32_t> joined = first;
-            joined.insert(joined.end(), second.begin(), second.end());
             const char16_t pair[] = {x, y};
-            if (primaryWeights(m_collator, std::u16string_view(pair, 2)) != joined) {
+            primaryWeights(elements.get(), std::u16string_view(pair, 2), joined);
+            // The pair's weights must be the first character's followed by the second's.
+            if (joined.size() != first.size() + second.size() ||
+                !std::equal(first.begin(), first.end(), joined.begin()) ||
+                !std::equal(second.begin(), second.end(), joined.begin() + static_cast<std::ptrdiff_t>(first.size()))) {
                 return;
             }
             const bool isPrefix = first.size() < second.size() && std::equal(first.begin(), first.end(), second.begin());

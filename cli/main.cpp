@@ -210,7 +210,7 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
-    restartWithMallocTuning(argv);
+    tuneMalloc();
     Options options;
     try {
         options = parseArguments(argc, argv);

@@ -1,31 +1,52 @@
 #include "platform/malloc_tuning.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <string_view>
 
 namespace quillane {
 
-void restartWithMallocTuning(char** argv)
+namespace {
+
+constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+// Room for merging tables of a million rows, whose blocks stay within it. (The library takes
+// its sizes as int.)
+constexpr int kHeapRoom = 1 << 30;
+constexpr std::uintptr_t kHugePage = 2 * kMegabyte;
+constexpr int kDefaultTopPad = 128 * 1024;
+
+}  // namespace
+
+void tuneMalloc()
 {
-    constexpr const char* kVariable = "GLIBC_TUNABLES";
-    constexpr const char* kTuning =
-        "glibc.malloc.hugetlb=1:glibc.malloc.arena_max=1:glibc.malloc.mmap_threshold=33554432:"
-        "glibc.malloc.trim_threshold=1073741824";
-    const char* tunables = std::getenv(kVariable);
-    const std::string current = tunables != nullptr ? tunables : "";
-    if (current.find("glibc.malloc.") != std::string::npos) {
-        return;  // tuned already, by this program or by the user
-    }
-    const std::string value = current.empty() ? kTuning : current + ":" + kTuning;
-    if (::setenv(kVariable, value.c_str(), 1) != 0) {
+    if (const char* tunables = std::getenv("GLIBC_TUNABLES");
+        tunables != nullptr && std::string_view(tunables).find("glibc.malloc.") != std::string_view::npos) {
         return;
     }
-    ::execv("/proc/self/exe", argv);
-    ::unsetenv(kVariable);  // the exec failed: stay as we are, and keep the environment as it was
-    if (!current.empty()) {
-        ::setenv(kVariable, current.c_str(), 1);
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_MAX, 0);              // no block is mapped on its own
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);  // above the room, which is never handed back
+
+    // One small allocation that the heap's top cannot serve makes the library extend the heap
+    // by it plus the padding. When the heap could not be extended in place, nothing is marked.
+    void* const before = ::sbrk(0);
+    mallopt(M_TOP_PAD, kHeapRoom);
+    void* volatile probe = std::malloc(kMegabyte);  // volatile: the pair must not be optimised away
+    mallopt(M_TOP_PAD, kDefaultTopPad);
+    void* const after = ::sbrk(0);
+    std::free(probe);
+    if (before == reinterpret_cast<void*>(-1) || after == reinterpret_cast<void*>(-1)) {
+        return;
+    }
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(after);
+    if (end > from) {
+        ::madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
     }
 }
 

@@ -3,16 +3,19 @@
 namespace quillane {
 
 // A table of a million rows is hundreds of megabytes in small allocations, and on a virtual
-// machine every fresh page costs a fault. The C library is told to
-//  - back its heap with transparent huge pages, which halves the time spent in page faults
-//    and TLB misses;
+// machine every fresh page costs a fault. Called first thing in main, before any thread starts,
+// this tells the C library to
 //  - keep one heap for all threads: a second thread (reading a drop, scanning texts) would
-//    otherwise get heaps of its own, whose pages are fresh and small;
-//  - serve blocks of up to 32 MB from that heap and keep what is freed, so that the buffers
-//    of one step are reused by the next instead of being unmapped and faulted in again.
-// The C library reads these settings only when a process starts, so this starts the program
-// once more with them (unless the environment sets any of them already); when that cannot be
-// done the program goes on as it is.
-void restartWithMallocTuning(char** argv);
+//    otherwise get a heap of its own, whose pages are small and fresh;
+//  - serve every block from that heap, large ones too, and keep what is freed, so that the
+//    buffers of one step are reused by the next instead of being unmapped and faulted in again;
+//  - grow the heap at once by room for the largest tables, which the kernel is asked to back
+//    with transparent huge pages: that halves the time spent in page faults and TLB misses.
+//    The room is address space only; pages come when they are first written. Beyond it the
+//    heap grows as usual.
+// This is done in the running process: starting it again with the C library's settings in
+// the environment cost more than the rest of a small merge's set-up.
+// Settings of the C library's own in the environment (GLIBC_TUNABLES) are left to rule.
+void tuneMalloc();
 
 }  // namespace quillane

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    quillane::restartWithMallocTuning(argv);
+    quillane::tuneMalloc();
     QApplication application(argc, argv);
 
     // Every text of the window is Japanese; Qt's own (dialog buttons, file dialog) too.

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <future>
+#include <memory>
 #include <utility>
 
 #include "files/entry_index.h"
 #include "files/entry_list.h"
+#include "merge/partial_results.h"
 #include "platform/feedback.h"
 #include "platform/text_comparison.h"
 #include "table/row_table.h"
@@ -54,7 +55,10 @@ public:
         m_counts.read = static_cast<long long>(m_combined.count());
         restartProgress(m_counts.read);
         classify();
-        replaceWhole();
+        restartProgress(static_cast<long long>(m_table.count()));
+        const std::vector<std::uint32_t> entryOfRow = matchRows();
+        startScanning(entryOfRow);
+        replaceWhole(entryOfRow);
         addRows();
         replaceInPart();
     }
@@ -95,11 +99,9 @@ private:
 
     // Every row loses the status of the previous merge; a row whose ID a string entry gives
     // takes that entry (the first one left in list order), so no later row can take it too.
-    void replaceWhole()
+    void replaceWhole(const std::vector<std::uint32_t>& entryOfRow)
     {
         const std::size_t rows = m_table.count();
-        restartProgress(static_cast<long long>(rows));
-        const std::vector<std::uint32_t> entryOfRow = matchRows();
         for (std::size_t i = 0; i < rows; ++i) {
             if (const std::size_t ahead = i + kPrefetchDistance; ahead < rows) {
                 prefetchRow(m_table, ahead);
@@ -189,57 +191,48 @@ private:
         m_combined.clear();
     }
 
-    // The pairs apply to every row that no string entry names. Progress steps once per row
-    // on a maximum that also counts the pairs, so it ends short of the maximum.
-    //
-    // Scanning the texts is most of a merge's work, and each row's result depends on its own
-    // text alone: in a large table a second thread works out the results of the later half of
-    // the rows while this one goes through the earlier half. Rows still change, and feedback
-    // still comes, one after another in row order on this thread. The second thread keeps its
-    // results in one buffer, so that the two threads do not wait for each other's allocations.
+    // Scanning the texts for the pairs is most of a merge's work, and each row's result
+    // depends on its own text alone. The pairs apply to the rows that no string entry names,
+    // whose texts neither the whole replacement nor the adding of rows changes: so the scan
+    // starts now, on a second thread in a large table, and this thread joins it once those
+    // passes are done. Room for the added rows is made first, so that the rows stay in place.
+    void startScanning(const std::vector<std::uint32_t>& entryOfRow)
+    {
+        m_pairCount = m_pairs.size();
+        if (m_pairs.empty()) {
+            return;
+        }
+        const auto taken = static_cast<std::size_t>(
+            std::count_if(entryOfRow.begin(), entryOfRow.end(), [](std::uint32_t entry) { return entry != kNoEntry; }));
+        m_table.reserve(m_table.count() + m_combined.count() - taken);
+        m_replacer = std::make_unique<PairReplacer>(std::move(m_pairs), m_comparison.codePage());
+        std::vector<bool> scanned(m_namedRows);
+        scanned.flip();
+        m_partialResults = std::make_unique<PartialResults>(std::as_const(m_table), std::move(scanned), *m_replacer,
+                                                            m_table.count() >= kRowsWorthASecondThread);
+    }
+
+    // The pairs' results go to their rows one after another in row order, with feedback for
+    // each. Progress steps once per row on a maximum that also counts the pairs, so it ends
+    // short of the maximum.
     void replaceInPart()
     {
-        restartProgress(static_cast<long long>(m_pairs.size()));
-        if (m_pairs.empty()) {
+        restartProgress(static_cast<long long>(m_pairCount));
+        if (!m_partialResults) {
             return;
         }
         const std::size_t rows = m_table.count();
         m_feedback.setProgressMaximum(m_feedback.progressMaximum() + static_cast<long long>(rows));
-        const std::size_t half = rows < kRowsWorthASecondThread ? rows : rows / 2;
-        std::string laterTexts;
-        std::vector<ResultSpan> laterResults(rows - half);
-        const PairReplacer replacer(std::move(m_pairs), m_comparison.codePage());
-        std::future<void> later;
-        if (half < rows) {
-            later = std::async(std::launch::async, [this, half, rows, &laterTexts, &laterResults, &replacer] {
-                for (std::size_t i = half; i < rows; ++i) {
-                    const std::size_t start = laterTexts.size();
-                    if (!m_namedRows[i] && replacer.appendApplied(std::as_const(m_table).at(i).text, laterTexts)) {
-                        laterResults[i - half] = {start, laterTexts.size() - start};
-                    }
-                }
-            });
-        }
         for (std::size_t i = 0; i < rows; ++i) {
-            if (i == half) {
-                later.get();  // a failure there ends the merge here
-            }
             prefetchRow(m_table, i + kPrefetchDistance);
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
-            if (i < half && !m_namedRows[i]) {
-                if (std::optional<std::string> result = replacer.apply(row.text); result && *result != row.text) {
-                    takeResult(row, std::move(*result));
-                }
-            } else if (i >= half && laterResults[i - half].found()) {
-                const ResultSpan& span = laterResults[i - half];
-                if (const std::string_view result = std::string_view(laterTexts).substr(span.start, span.length);
-                    result != row.text) {
-                    takeResult(row, std::string(result));
-                }
+            if (const auto result = m_partialResults->resultFor(i); result && *result != row.text) {
+                takeResult(row, std::string(*result));
             }
             advance();
         }
+        m_partialResults.reset();
     }
 
     // A row whose text the pairs changed.
@@ -251,13 +244,6 @@ private:
         ++m_counts.replacedInPart;
     }
 
-    // Where a result of the second thread stands in its buffer.
-    struct ResultSpan {
-        std::size_t start = 0;
-        std::size_t length = std::string::npos;  // npos: no pair occurs in the row's text
-        bool found() const { return length != std::string::npos; }
-    };
-
     EntryList& m_combined;
     RowTable& m_table;
     const TextComparison& m_comparison;
@@ -265,6 +251,10 @@ private:
     MergeCounts& m_counts;
     std::vector<bool> m_namedRows;  // by row position: named by a string entry, so no pair applies
     std::vector<ReplacementPair> m_pairs;
+    std::size_t m_pairCount = 0;
+    std::unique_ptr<PairReplacer> m_replacer;
+    // Last, so that on a failure it stops and waits for its thread before the rest goes.
+    std::unique_ptr<PartialResults> m_partialResults;
 };
 
 void endMerge(RowTable& table, Feedback& feedback, const MergeCounts& counts)

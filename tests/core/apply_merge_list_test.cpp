@@ -116,37 +116,49 @@ TEST_F(ApplyMergeListTest, PairsApplyLongestFirstToRowsNoStringEntryNames)
     EXPECT_EQ(feedback.status, "読込：8 同一：1 全置換：0 部分置換：3 追加：1");
 }
 
-// A large table is scanned for pairs on two threads, each taking one half of the rows; the
-// rows still change, and report, in row order, and named rows stay out of it on both halves.
+// A large table is scanned for pairs on two threads, which start while the whole texts are
+// replaced and rows added. The rows still change, and report, in row order; named rows, those
+// whose text was replaced whole included, and added rows stay out of it.
 TEST_F(ApplyMergeListTest, LargeTableGetsThePairsOnEveryRowInOrder)
 {
     const int rows = 9001;  // below 10000, where the first step's text order of numbers would differ
+    const int added = 700;
     Lines entries{"ab=Z"};
     Lines expected;
     Lines expectedStatus;
+    table.reserve(rows);  // no room left: adding rows must not move those being scanned
     for (int i = 0; i < rows; ++i) {
         const bool named = i % 7 == 0;
+        const bool replaced = named && i % 2 == 1;
         const std::string id = (named ? "IDS_" : "MSG_") + std::to_string(i);
         const std::string text = i % 3 == 0 ? "xabx" : "none";
         table.append(id, text);
         if (named) {
-            entries.push_back(id + "=" + text);
+            entries.push_back(id + "=" + (replaced ? "abab" : text));
         }
         const bool partial = !named && i % 3 == 0;
-        expected.push_back(formatRowNumber(i + 1) + (named ? "|同一|" : partial ? "|部置|" : "||") + id + "|" +
-                           (partial ? "xZx" : text) + "|" + (partial ? text : ""));
+        expected.push_back(formatRowNumber(i + 1) + (replaced ? "|全置|" : named ? "|同一|" : partial ? "|部置|" : "||") +
+                           id + "|" + (replaced ? "abab" : partial ? "xZx" : text) + "|" +
+                           (partial || replaced ? text : ""));
+        expectedStatus.push_back("部分置換処理：" + id);
+    }
+    for (int i = 0; i < added; ++i) {
+        const std::string id = "IDS_NEW_" + std::to_string(i);
+        entries.push_back(id + "=ab");
+        expected.push_back(formatRowNumber(rows + i + 1) + "|追加|" + id + "|ab|");
         expectedStatus.push_back("部分置換処理：" + id);
     }
 
     const MergeCounts counts = apply(entries);
 
     EXPECT_EQ(test::rowLines(table), expected);
-    EXPECT_EQ(counts.identical, (rows + 6) / 7);
+    EXPECT_EQ(counts.identical + counts.replacedWhole, (rows + 6) / 7);
+    EXPECT_EQ(counts.added, added);
     EXPECT_EQ(counts.replacedInPart, std::count_if(expected.begin(), expected.end(), [](const std::string& line) {
                   return line.find("|部置|") != std::string::npos;
               }));
-    ASSERT_GE(feedback.texts.size(), rows + 1u);
-    EXPECT_EQ(Lines(feedback.texts.end() - rows - 1, feedback.texts.end() - 1), expectedStatus);
+    ASSERT_GE(feedback.texts.size(), rows + added + 1u);
+    EXPECT_EQ(Lines(feedback.texts.end() - rows - added - 1, feedback.texts.end() - 1), expectedStatus);
 }
 
 TEST_F(ApplyMergeListTest, AddedRowsAreNumberedAfterTheTable)

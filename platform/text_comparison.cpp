@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <unordered_map>
@@ -127,11 +128,29 @@ void TextComparison::rankAsciiCharacters()
             m_asciiRank[characters[i].second - (u'a' - u'A')] = rank;  // letter case is ignored
         }
     }
+    m_printableRanked = std::all_of(m_asciiRank.begin() + 0x20, m_asciiRank.begin() + 0x7F,
+                                    [](std::uint8_t ranking) { return ranking != 0; });
 }
 
 std::size_t TextComparison::rankedPrefix(std::string_view text) const
 {
     std::size_t length = 0;
+    if (m_printableRanked) {
+        // Eight bytes at a time: the first one below a blank or above "~" ends the prefix.
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        for (; length + 8 <= text.size(); length += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + length, sizeof word);
+            const std::uint64_t below = (word - 0x20 * kOnes) & ~word & kHighBits;
+            const std::uint64_t above = ((word + kOnes) | word) & kHighBits;
+            // The lowest flag of each is exact (little-endian: the first byte is the lowest).
+            if (const std::uint64_t outside = below | above; outside != 0) {
+                length += static_cast<std::size_t>(std::countr_zero(outside)) / 8;
+                return length == 0 ? 0 : length - 1;
+            }
+        }
+    }
     while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80 &&
            m_asciiRank[static_cast<unsigned char>(text[length])] != 0) {
         ++length;
@@ -221,9 +240,17 @@ std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::st
         Key& key = keys[i];
         key = {{}, static_cast<std::uint32_t>(std::min<std::size_t>(ranked[i], UINT32_MAX)),
                static_cast<std::uint32_t>(i)};
-        for (std::size_t c = shared; c < shared + kHeadLength; ++c) {
-            std::uint64_t& part = key.head[(c - shared) / 8];
-            part = part << 8 | (c < ranked[i] ? m_asciiRank[static_cast<unsigned char>(texts[i][c])] : 0u);
+        // The characters from `shared` on, as far as they are ranked, then their ranks read as
+        // big-endian numbers: the first character is the most significant.
+        std::array<unsigned char, kHeadLength> head{};
+        std::memcpy(head.data(), texts[i].data() + shared, std::min(ranked[i], shared + kHeadLength) - shared);
+        for (unsigned char& c : head) {
+            c = m_asciiRank[c];  // ranked characters are ASCII; the zeros past them rank 0
+        }
+        for (std::size_t part = 0; part < kHeadNumbers; ++part) {
+            std::uint64_t number;
+            std::memcpy(&number, head.data() + 8 * part, sizeof number);
+            key.head[part] = std::endian::native == std::endian::little ? __builtin_bswap64(number) : number;
         }
     }
     ranked.clear();

@@ -57,6 +57,7 @@ private:
     // capital alike (0 = not ranked). Two texts that differ first in rank inside both ranked
     // prefixes are ordered by the ranks there, without asking the collator.
     std::array<std::uint8_t, 128> m_asciiRank{};
+    bool m_printableRanked = false;  // every character from " " to "~" has a rank
 
     const CodePage& m_codePage;
     UCollator* m_collator = nullptr;

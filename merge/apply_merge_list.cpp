@@ -57,7 +57,8 @@ public:
         classify();
         restartProgress(static_cast<long long>(m_table.count()));
         const std::vector<std::uint32_t> entryOfRow = matchRows();
-        startScanning(entryOfRow);
+        makeRoomForAddedRows(entryOfRow);
+        startScanning();
         replaceWhole(entryOfRow);
         addRows();
         replaceInPart();
@@ -175,11 +176,19 @@ private:
         return entryOfRow;
     }
 
+    // Room for the rows that the string entries no row takes will add, made at once: not
+    // twice the rows of a full table, and no row moves while the texts are scanned.
+    void makeRoomForAddedRows(const std::vector<std::uint32_t>& entryOfRow)
+    {
+        const auto taken = static_cast<std::size_t>(
+            std::count_if(entryOfRow.begin(), entryOfRow.end(), [](std::uint32_t entry) { return entry != kNoEntry; }));
+        m_table.reserve(m_table.count() + m_combined.count() - taken);
+    }
+
     // The string entries that no row took become rows at the end, in list order.
     void addRows()
     {
         restartProgress(static_cast<long long>(m_combined.count()));
-        m_table.reserve(m_table.count() + m_combined.count());  // not twice the rows of a full table
         for (std::size_t i = 0; i < m_combined.count(); ++i) {
             const Row& row = m_table.append(std::string(m_combined.idAt(i)),
                                             std::string(m_combined.textAt(i)), RowStatus::Added);
@@ -195,16 +204,13 @@ private:
     // depends on its own text alone. The pairs apply to the rows that no string entry names,
     // whose texts neither the whole replacement nor the adding of rows changes: so the scan
     // starts now, on a second thread in a large table, and this thread joins it once those
-    // passes are done. Room for the added rows is made first, so that the rows stay in place.
-    void startScanning(const std::vector<std::uint32_t>& entryOfRow)
+    // passes are done. Room for the added rows is made before, so that the rows stay in place.
+    void startScanning()
     {
         m_pairCount = m_pairs.size();
         if (m_pairs.empty()) {
             return;
         }
-        const auto taken = static_cast<std::size_t>(
-            std::count_if(entryOfRow.begin(), entryOfRow.end(), [](std::uint32_t entry) { return entry != kNoEntry; }));
-        m_table.reserve(m_table.count() + m_combined.count() - taken);
         m_replacer = std::make_unique<PairReplacer>(std::move(m_pairs), m_comparison.codePage());
         std::vector<bool> scanned(m_namedRows);
         scanned.flip();

@@ -5,33 +5,20 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "platform/byte_run.h"
 #include "platform/failure.h"
 
 namespace quillane {
 
 namespace {
 
-// Where the run of ASCII bytes from `from` on ends, read eight bytes at a time.
+// Where the run of ASCII bytes from `from` on ends.
 std::size_t endOfAscii(std::string_view bytes, std::size_t from)
 {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::size_t i = from;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        if (const std::uint64_t high = word & kHighBits; high != 0) {
-            return i + static_cast<std::size_t>(std::countr_zero(high)) / 8;  // little-endian
-        }
-    }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
-        ++i;
-    }
-    return i;
+    return endOfByteRun(bytes, from, 0x00, 0x7F);
 }
 
 // Bytes that do not decode become "?", like characters that do not encode.

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "platform/byte_run.h"
 #include "platform/code_page.h"
 #include "platform/failure.h"
 #include "platform/feedback.h"
@@ -136,24 +137,12 @@ std::size_t TextComparison::rankedPrefix(std::string_view text) const
 {
     std::size_t length = 0;
     if (m_printableRanked) {
-        // Eight bytes at a time: the first one below a blank or above "~" ends the prefix.
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080;
-        for (; length + 8 <= text.size(); length += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + length, sizeof word);
-            const std::uint64_t below = (word - 0x20 * kOnes) & ~word & kHighBits;
-            const std::uint64_t above = ((word + kOnes) | word) & kHighBits;
-            // The lowest flag of each is exact (little-endian: the first byte is the lowest).
-            if (const std::uint64_t outside = below | above; outside != 0) {
-                length += static_cast<std::size_t>(std::countr_zero(outside)) / 8;
-                return length == 0 ? 0 : length - 1;
-            }
+        length = endOfByteRun(text, 0, 0x20, 0x7E);  // from a blank to "~"
+    } else {
+        while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80 &&
+               m_asciiRank[static_cast<unsigned char>(text[length])] != 0) {
+            ++length;
         }
-    }
-    while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80 &&
-           m_asciiRank[static_cast<unsigned char>(text[length])] != 0) {
-        ++length;
     }
     // A character that follows may combine with the last ranked one.
     return length == text.size() || length == 0 ? length : length - 1;

@@ -1,6 +1,7 @@
 // quillane: the window for maintaining STR string tables.
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -13,6 +14,11 @@ int main(int argc, char** argv)
 {
     quillane::tuneMalloc();
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(QUILLANE_VERSION));
+    // The desktop entry and the icon that the package installs, so that the desktop groups the
+    // window under its menu entry.
+    QApplication::setDesktopFileName(QStringLiteral("quillane"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quillane")));
 
     // Every text of the window is Japanese; Qt's own (dialog buttons, file dialog) too.
     QTranslator qtTexts;

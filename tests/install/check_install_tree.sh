@@ -25,7 +25,7 @@ files)
     expected=(bin/quillane bin/quillane-cli
               share/applications/quillane.desktop share/metainfo/org.quillane.Quillane.metainfo.xml
               share/icons/hicolor/scalable/apps/quillane.svg
-              share/man/man1/quillane.1 share/man/man1/quillane-cli.1
+              share/man/man1/quillane.1.gz share/man/man1/quillane-cli.1.gz
               share/doc/quillane/README.md share/doc/quillane/copyright share/doc/quillane/docs/screenshot.png)
     for size in 16 22 24 32 48 64 128 256; do
         expected+=(share/icons/hicolor/${size}x${size}/apps/quillane.png)
@@ -46,7 +46,7 @@ validate)
     desktop-file-validate share/applications/quillane.desktop
     appstreamcli validate --no-net share/metainfo/*.metainfo.xml
     # man prints every roff warning on stderr; a page is clean when it prints none.
-    for page in share/man/man1/*.1; do
+    for page in share/man/man1/*.1.gz; do
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
         if [[ -n $warnings ]]; then
             echo "$page: $warnings"

@@ -35,16 +35,11 @@ constexpr const char* kFileSection = "File Section";
 constexpr const char* kOpenFileKey = "Last Openfile";
 constexpr const char* kSaveFileKey = "Last Savefile";
 
-std::string settingsPath(const WindowSetup& setup)
-{
-    return setup.programFolder + "quillane.ini";
-}
-
 // The table code page: the optional key CodePage of section "Text Section" (read, never
 // written); anything missing, unreadable or unknown gives the default.
 int tableCodePage(const WindowSetup& setup)
 {
-    const std::string value = SettingsFile(settingsPath(setup)).read("Text Section", "CodePage");
+    const std::string value = SettingsFile(setup.files.settingsPath).read("Text Section", "CodePage");
     int number = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size())
@@ -303,7 +298,7 @@ std::unique_ptr<QFileDialog> TfmMain::createSvDlg()
 
 void TfmMain::FormCreate()
 {
-    SettingsFile settings(settingsPath(m_setup));
+    SettingsFile settings(m_setup.files.settingsPath);
     m_openFileName = fromBytes(settings.read(kFileSection, kOpenFileKey));
     m_saveFileName = fromBytes(settings.read(kFileSection, kSaveFileKey));
 
@@ -326,8 +321,8 @@ void TfmMain::FormDestroy()
     m_feedback->stopYielding();
     hide();
     try {
-        SaveTable(m_setup.programFolder + "backup.str", m_table, *m_feedback);
-        SettingsFile settings(settingsPath(m_setup));
+        SaveTable(m_setup.files.backupPath, m_table, *m_feedback);
+        SettingsFile settings(m_setup.files.settingsPath);
         settings.write(kFileSection, kOpenFileKey, toBytes(m_openFileName));
         settings.write(kFileSection, kSaveFileKey, toBytes(m_saveFileName));
     } catch (const std::exception& failure) {

@@ -24,6 +24,7 @@
 #include "platform/settings_file.h"
 #include "table/table_file.h"
 #include "ui/failure_report.h"
+#include "ui/regular_files_only.h"
 #include "ui/row_table_model.h"
 #include "ui/window_feedback.h"
 
@@ -414,7 +415,13 @@ void TfmMain::dropEvent(QDropEvent* event)
     // The drop is answered first; the merge runs once the drag has ended.
     QMetaObject::invokeMethod(
         this,
-        [this, paths = localPaths(event->mimeData())] { runCommand([this, paths] { WMDropFiles(paths); }); },
+        [this, paths = localPaths(event->mimeData())] {
+            runCommand([this, paths] {
+                for (const std::string& path : paths)
+                    refuseAllButRegularFiles(path);
+                WMDropFiles(paths);
+            });
+        },
         Qt::QueuedConnection);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 #include "platform/failure.h"
 #include "platform/settings_file.h"
@@ -83,6 +86,26 @@ std::vector<std::string> localPaths(const QMimeData* mimeData)
         if (url.isLocalFile())
             paths.push_back(toBytes(url.toLocalFile()));
     return paths;
+}
+
+// Before the exit backup is replaced, the one it replaces becomes "backup.str.1": a second
+// window that closes after the first (or a run that loads nothing) does not destroy the
+// backup of the window that closed before it. Only a regular file is kept so; anything else
+// in the backup's place is left for the save to report.
+void keepPreviousBackup(const std::string& backupPath)
+{
+    struct stat status {};
+    if (::lstat(backupPath.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        std::rename(backupPath.c_str(), (backupPath + ".1").c_str());
+}
+
+// Writes a remembered file name unless this window left it alone and another window has
+// changed it in the file since this one read it: two windows then keep each other's choices.
+void rememberFileName(SettingsFile& settings, const char* key, const std::string& readAtStart,
+                      const std::string& current)
+{
+    if (current != readAtStart || settings.read(kFileSection, key) == readAtStart)
+        settings.write(kFileSection, key, current);
 }
 
 }  // namespace
@@ -300,8 +323,10 @@ std::unique_ptr<QFileDialog> TfmMain::createSvDlg()
 void TfmMain::FormCreate()
 {
     SettingsFile settings(m_setup.files.settingsPath);
-    m_openFileName = fromBytes(settings.read(kFileSection, kOpenFileKey));
-    m_saveFileName = fromBytes(settings.read(kFileSection, kSaveFileKey));
+    m_rememberedOpenFile = settings.read(kFileSection, kOpenFileKey);
+    m_rememberedSaveFile = settings.read(kFileSection, kSaveFileKey);
+    m_openFileName = fromBytes(m_rememberedOpenFile);
+    m_saveFileName = fromBytes(m_rememberedSaveFile);
 
     setAcceptDrops(true);
 
@@ -322,10 +347,11 @@ void TfmMain::FormDestroy()
     m_feedback->stopYielding();
     hide();
     try {
+        keepPreviousBackup(m_setup.files.backupPath);
         SaveTable(m_setup.files.backupPath, m_table, *m_feedback);
         SettingsFile settings(m_setup.files.settingsPath);
-        settings.write(kFileSection, kOpenFileKey, toBytes(m_openFileName));
-        settings.write(kFileSection, kSaveFileKey, toBytes(m_saveFileName));
+        rememberFileName(settings, kOpenFileKey, m_rememberedOpenFile, toBytes(m_openFileName));
+        rememberFileName(settings, kSaveFileKey, m_rememberedSaveFile, toBytes(m_saveFileName));
     } catch (const std::exception& failure) {
         reportFailure(failure.what());
     }

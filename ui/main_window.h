@@ -111,6 +111,9 @@ private:
     // last run, then the last confirmed choice.
     QString m_openFileName;
     QString m_saveFileName;
+    // The two names as the settings file gave them at start.
+    std::string m_rememberedOpenFile;
+    std::string m_rememberedSaveFile;
 
     bool m_busy = false;
     bool m_closePending = false;

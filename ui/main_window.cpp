@@ -24,12 +24,12 @@
 #include <cstdio>
 
 #include "platform/failure.h"
+#include "platform/feedback.h"
 #include "platform/settings_file.h"
 #include "table/table_file.h"
 #include "ui/failure_report.h"
 #include "ui/regular_files_only.h"
 #include "ui/row_table_model.h"
-#include "ui/window_feedback.h"
 
 namespace quillane {
 
@@ -126,7 +126,7 @@ TfmMain::TfmMain(WindowSetup setup, QWidget* parent)
     resize(647, 560);
 
     buildLayout();
-    m_feedback = std::make_unique<WindowFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
+    m_feedback = std::make_unique<StoppableFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
     buildActions();
     buildMenus();
     FormCreate();
@@ -346,16 +346,44 @@ void TfmMain::FormDestroy()
     // commands must not run on a window half destroyed.
     m_feedback->stopYielding();
     hide();
+    writeExitFiles(*m_feedback);
+    setAcceptDrops(false);
+}
+
+// Every end of the program that the process sees comes here, once: the window's destruction
+// and an exit that skips it.
+void TfmMain::writeExitFiles(Feedback& feedback)
+{
+    if (std::exchange(m_exitFilesWritten, true))
+        return;
     try {
         keepPreviousBackup(m_setup.files.backupPath);
-        SaveTable(m_setup.files.backupPath, m_table, *m_feedback);
+        SaveTable(m_setup.files.backupPath, m_table, feedback);
         SettingsFile settings(m_setup.files.settingsPath);
         rememberFileName(settings, kOpenFileKey, m_rememberedOpenFile, toBytes(m_openFileName));
         rememberFileName(settings, kSaveFileKey, m_rememberedSaveFile, toBytes(m_saveFileName));
     } catch (const std::exception& failure) {
-        reportFailure(failure.what());
+        reportFailure(failureMessage(failure));
     }
-    setAcceptDrops(false);
+}
+
+void TfmMain::endOnSignal()
+{
+    m_reportOnStderr = true;
+    if (m_busy)
+        m_feedback->requestStop(true);
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this)
+        dialog->close();
+    close();
+}
+
+void TfmMain::endWithoutWindow()
+{
+    // Nothing may be drawn or asked now: the display may be gone.
+    m_reportOnStderr = true;
+    m_feedback->stopYielding();
+    SilentFeedback silent;
+    writeExitFiles(silent);
 }
 
 void TfmMain::runCommand(const std::function<void()>& command)
@@ -369,8 +397,9 @@ void TfmMain::runCommand(const std::function<void()>& command)
     try {
         command();
     } catch (const std::exception& caught) {
-        failure = caught.what();
+        failure = failureMessage(caught);
     }
+    m_feedback->requestStop(false);
     m_feedback->flush();
     m_busy = false;
 
@@ -386,8 +415,11 @@ void TfmMain::runCommand(const std::function<void()>& command)
 
 void TfmMain::reportFailure(const std::string& message)
 {
-    m_setup.reportFailure(isVisible() ? this : nullptr, QCoreApplication::applicationName(),
-                          failureReportText(QString::fromStdString(message)));
+    const QString text = failureReportText(QString::fromStdString(message));
+    if (m_reportOnStderr)
+        printFailure(text);
+    else
+        m_setup.reportFailure(isVisible() ? this : nullptr, QCoreApplication::applicationName(), text);
 }
 
 std::optional<QString> TfmMain::runFileDialog(QFileDialog& dialog, QString& fileName)

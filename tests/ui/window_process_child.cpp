@@ -2,15 +2,16 @@
 //     window_process_child FOLDER TABLE DROP
 // The settings file and the backup lie in FOLDER. The child loads TABLE through the open
 // dialog, drops DROP on the window and lets an event handler run out of memory. Once the merge
-// replaces texts in part, it prints "merging" and waits for a signal. Each failure box is
-// printed as "box: <text>".
+// replaces texts in part, it prints "merging" and waits for a termination signal. Each failure
+// box is printed as "box: <text>".
 
-#include <unistd.h>
+#include <poll.h>
 
 #include <QAction>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
@@ -39,9 +40,12 @@ int main(int argc, char** argv)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &window, [&window, &watch] {
         if (window.findChild<QLabel*>(QStringLiteral("StsBarPanel0"))->text().startsWith(QStringLiteral("部分置換処理"))) {
-            std::cout << "merging" << std::endl;
             watch.stop();
-            pause();  // the merge goes on once the test has sent its signal
+            std::cout << "merging" << std::endl;
+            // The merge goes on once the test's signal has reached the window's signal socket
+            // (any thread of the process may have handled it).
+            pollfd signalled{static_cast<int>(window.findChild<QSocketNotifier*>()->socket()), POLLIN, 0};
+            poll(&signalled, 1, 60000);
         }
     });
     QTimer::singleShot(0, &window, [&] {

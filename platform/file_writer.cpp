@@ -55,10 +55,13 @@ bool findPlace(int fd, const struct stat& status, const std::string& path, FileD
     const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), opened.data(), opened.size());
     opened.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     for (const std::string& candidate : {opened, path}) {
+        if (candidate.empty()) {
+            continue;
+        }
         auto [folderPath, fileName] = splitPath(candidate);
         FileDescriptor candidateFolder = openFolder(folderPath);
         struct stat named {};
-        if (!candidate.empty() && candidateFolder.isOpen() && !fileName.empty() &&
+        if (candidateFolder.isOpen() && !fileName.empty() &&
             ::fstatat(candidateFolder.get(), fileName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == status.st_dev && named.st_ino == status.st_ino) {
             folder = std::move(candidateFolder);

@@ -189,7 +189,7 @@ TEST_F(SaveTest, AKilledSaveLosesNothingAndTheNextSaveClearsUp)
             left.erase(name);
         ASSERT_EQ(left.size(), 1u);
         if (secondLink) {
-            EXPECT_EQ(readFile(dir + "/" + *left.begin()), "old");
+            EXPECT_TRUE(readFile(dir + "/" + *left.begin()) == "old") << "no copy of the old bytes";
             EXPECT_EQ(readFile(path).substr(0, 3), "nnn");
         } else {
             EXPECT_EQ(readFile(path), "old");

@@ -95,14 +95,14 @@ off_t copyBytes(int from, int to)
     if (::lseek(from, 0, SEEK_SET) != 0 || ::lseek(to, 0, SEEK_SET) != 0) {
         return -1;
     }
-    std::string block(kBlockSize, '\0');
+    char block[64 * 1024];  // on the stack: putting old bytes back must not fail for memory
     off_t copied = 0;
     for (;;) {
-        const ssize_t n = ::read(from, block.data(), block.size());
+        const ssize_t n = ::read(from, block, sizeof block);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 || (n > 0 && !writeAll(to, block.data(), static_cast<std::size_t>(n)))) {
+        if (n < 0 || (n > 0 && !writeAll(to, block, static_cast<std::size_t>(n)))) {
             return -1;
         }
         if (n == 0) {

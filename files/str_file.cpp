@@ -92,6 +92,19 @@ void appendValueLine(std::string& out, std::string_view text)
     appendQuoted(out, text);
 }
 
+// A block gives the entry line ID "=" text, which splits at its first "=": an "=" inside the
+// block's ID ends the entry's ID there, and the rest of the block's ID joins the text.
+void splitAtFirstEquals(std::string& id, std::string& text)
+{
+    const std::size_t idLength = idOfLine(id).size();
+    if (idLength == id.size()) {
+        return;
+    }
+    text.insert(0, 1, '=');
+    text.insert(0, id, idLength + 1);
+    id.resize(idLength);
+}
+
 }  // namespace
 
 std::string_view trimBlanks(std::string_view text)
@@ -164,6 +177,7 @@ void readStrFile(const std::string& path, const CodePage& codePage, const StrEnt
         }
         text.clear();
         appendQuotedValue(line, text, codePage);
+        splitAtFirstEquals(id, text);
         sink(id, text);
     }
 }

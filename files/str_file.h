@@ -17,7 +17,8 @@ class Feedback;
 void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage);
 
 // The same reader handing each entry's ID and text to `sink` (the row table is filled without
-// building an entry list first).
+// building an entry list first), split as the entry line splits: the block `ID "A=B"` /
+// `Value "C"` gives the ID "A" and the text "B=C".
 using StrEntrySink = std::function<void(std::string_view id, std::string_view text)>;
 void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink);
 

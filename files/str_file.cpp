@@ -187,10 +187,8 @@ void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codeP
     readStrFile(path, codePage, [&list](std::string_view id, std::string_view text) { list.append(id, text); });
 }
 
-void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback)
+void formatStrFile(std::size_t count, const StrEntryAt& entryAt, const StrTextSink& write)
 {
-    feedback.yield();
-    AtomicFileWriter writer(path);
     std::string chunk = "TXT\r\n" + strHeaderLine2(count) + "\r\n";
     chunk.reserve(kChunkSize + 4096);
     // The texts of a sorted or merged table lie all over memory: each one is asked for a few
@@ -209,11 +207,18 @@ void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& 
         appendValueLine(chunk, text);
         chunk.append(kLineEnd);
         if (chunk.size() >= kChunkSize) {
-            writer.write(chunk);
+            write(chunk);
             chunk.clear();
         }
     }
-    writer.write(chunk);
+    write(chunk);
+}
+
+void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback)
+{
+    feedback.yield();
+    AtomicFileWriter writer(path);
+    formatStrFile(count, entryAt, [&writer](std::string_view bytes) { writer.write(bytes); });
     writer.commit();
 }
 

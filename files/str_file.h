@@ -34,6 +34,11 @@ void SaveStrFile(const std::string& path, const EntryList& list, Feedback& feedb
 using StrEntryAt = std::function<std::pair<std::string_view, std::string_view>(std::size_t position)>;
 void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback);
 
+// The text that writeStrFile writes, handed to `write` in blocks of about a megabyte (for a
+// destination that is not a file to replace, such as standard output).
+using StrTextSink = std::function<void(std::string_view bytes)>;
+void formatStrFile(std::size_t count, const StrEntryAt& entryAt, const StrTextSink& write);
+
 // Removes the characters of code 0 to 32 at both ends.
 std::string_view trimBlanks(std::string_view text);
 

@@ -5,13 +5,15 @@
 #include <cerrno>
 #include <csignal>
 #include <exception>
-#include <future>
 #include <iostream>
+#include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "cli/drop_reading.h"
 #include "cli/exit_without_freeing.h"
+#include "cli/failure_naming.h"
 #include "cli/options.h"
 #include "cli/rereadable_input.h"
 #include "cli/row_listing.h"
@@ -20,7 +22,6 @@
 #include "files/delimited_file.h"
 #include "files/entry_list.h"
 #include "merge/apply_merge_list.h"
-#include "merge/drop_processing.h"
 #include "platform/code_page.h"
 #include "platform/failure.h"
 #include "platform/feedback.h"
@@ -33,22 +34,6 @@
 namespace {
 
 using namespace quillane;
-
-// Runs `step`; a failure whose message does not name the file it concerns gets the file's
-// name in front, so that the user of a script knows which of its files the message is about.
-template <typename Step>
-auto concerning(const std::string& path, Step&& step)
-{
-    try {
-        return step();
-    } catch (const Failure& failure) {
-        const std::string message = failure.what();
-        if (path != kStandardStream && message.find('"' + absolutePath(path) + '"') != std::string::npos) {
-            throw;
-        }
-        throw Failure((path == kStandardStream ? std::string("標準入力") : path) + ": " + message);
-    }
-}
 
 // Without a table there is nothing to merge into: a mistyped name would load as an empty
 // table, and -o would save that over the file it meant to update. (The window loads a
@@ -65,45 +50,6 @@ void requireTable(const std::string& path)
     if (S_ISDIR(status.st_mode)) {
         throw Failure(openFailureMessage(path, EISDIR));
     }
-}
-
-// Reads the files of one drop as the window reads them and folds them, in their order, into
-// one combined list. Each file is read on its own, so that a failure names its file.
-EntryList readDrop(const std::vector<std::string>& paths, const TextComparison& comparison,
-                   Feedback& feedback)
-{
-    EntryList combined;
-    for (const std::string& path : paths) {
-        EntryList entries =
-            concerning(path, [&] { return ReadDroppedFiles({rereadablePath(path)}, comparison, feedback); });
-        if (combined.empty()) {
-            combined = std::move(entries);
-        } else if (!entries.empty()) {
-            MergeEntryLists(entries, combined, comparison);
-        }
-    }
-    return combined;
-}
-
-// The dropped files do not depend on the table: they are read and combined on a second core
-// while the table loads, with a code page and comparison of their own (those are not shared
-// between threads). The thread is left to run on its own: when the table cannot be loaded
-// that is told at once, even when a dropped file is a pipe whose writer is still open.
-std::future<EntryList> startReadingDrop(std::vector<std::string> paths, int codePageNumber)
-{
-    std::promise<EntryList> promise;
-    std::future<EntryList> combined = promise.get_future();
-    std::thread([paths = std::move(paths), codePageNumber, promise = std::move(promise)]() mutable {
-        try {
-            const CodePage codePage(codePageNumber);
-            const TextComparison comparison(codePage);
-            SilentFeedback feedback;
-            promise.set_value(readDrop(paths, comparison, feedback));
-        } catch (...) {
-            promise.set_exception(std::current_exception());
-        }
-    }).detach();
-    return combined;
 }
 
 std::string encoded(std::string bytes, const Options& options, const CodePage& codePage)
@@ -150,7 +96,7 @@ int listEntries(const Options& options, const CodePage& codePage)
         out += entries.lineAt(i);
         out += "\r\n";
     }
-    writeStandardOutput(encoded(out, options, codePage));
+    writeStandardOutput(encoded(std::move(out), options, codePage));
     exitWithoutFreeing(0);
     return 0;
 }
@@ -159,9 +105,10 @@ int loadAndMerge(const Options& options, const CodePage& codePage)
 {
     const std::string& tablePath = options.files[0];
     requireTable(tablePath);
-    std::future<EntryList> drop;
+    std::optional<DropReading> drop;
     if (options.command == "merge") {
-        drop = startReadingDrop({options.files.begin() + 1, options.files.end()}, options.codePage);
+        drop.emplace(std::vector<std::string>(options.files.begin() + 1, options.files.end()),
+                     options.codePage);
     }
 
     RowTable table(codePage);
@@ -170,12 +117,12 @@ int loadAndMerge(const Options& options, const CodePage& codePage)
         TerminalFeedback feedback(codePage);
         concerning(tablePath, [&] { LoadTable(rereadablePath(tablePath), table, codePage, feedback); });
         statusLine = feedback.status();
-        if (drop.valid()) {
+        if (drop) {
             // The merge begins by putting the rows in row-number order: done while the drop
             // may still be read, it finds them in order.
             table.sortByKey(1);
             const TextComparison comparison(codePage);
-            EntryList entries = drop.get();
+            EntryList entries = drop->combined();
             ApplyMergeList(entries, table, comparison, feedback);
             statusLine = feedback.status();
         }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/code_page.h"
-
 namespace quillane {
 
 namespace {
@@ -121,7 +119,6 @@ Options parseArguments(int argc, char** argv)
                                           {"version", no_argument, nullptr, kVersion},
                                           {nullptr, 0, nullptr, 0}};
     Options options;
-    options.codePage = CodePage::kDefault;
     opterr = 0;  // the messages are ours
     for (;;) {
         const int option = getopt_long(argc, argv, ":ho:", kLongOptions, nullptr);

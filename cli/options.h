@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace quillane {
 
 // What the command line was asked to do.
@@ -15,7 +17,7 @@ struct Options {
     std::optional<int> sortKey;
     std::optional<std::string> rowsPath;
     std::optional<std::string> outputPath;
-    int codePage = 0;
+    int codePage = CodePage::kDefault;
     Encoding encoding = Encoding::Table;  // of what entries and --rows write
 };
 

@@ -56,10 +56,10 @@ TEST(CommandLineRules, ExitStatusOutputAndMessages)
          "ファイル \"{dir}\" は開けません。指定されたパスはフォルダーです.\n"},
         {"empty table on purpose", {"load", "/dev/null"}, {}, 0, "読込件数：0\n", ""},
         // Every write to standard output is checked.
-        {"entries to a full disk", {"entries", "drop.csv"}, {.output = "/dev/full"}, 1, "", "標準出力: "},
+        {"entries to a full disk", {"entries", "drop.csv"}, {.output = "/dev/full"}, 1, "", "標準出力: ディスクに十分な空き領域がありません"},
         {"rows to a full disk", {"load", "{data}/small.str", "--rows", "-"}, {.output = "/dev/full"}, 1, "",
          "標準出力: "},
-        {"reader of the output gone", {"entries", "big.csv"}, {.readerGone = true}, 1, "", "標準出力: "},
+        {"reader of the output gone", {"entries", "big.csv"}, {.readerGone = true}, 1, "", "標準出力: パイプは終了しました"},
         // Pipes and standard input read like the same file given by name.
         {"csv through a pipe", {"entries", "/dev/stdin"}, {.input = "drop.csv"}, 0, kDropCsvEntries, ""},
         {"csv through -", {"entries", "-"}, {.input = "drop.csv"}, 0, kDropCsvEntries, ""},

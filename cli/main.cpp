@@ -20,7 +20,7 @@
 #include "platform/failure.h"
 #include "platform/feedback.h"
 #include "platform/file_access.h"
-#include "platform/malloc_tuning.h"
+#include "startup/malloc_tuning.h"
 #include "platform/text_comparison.h"
 #include "table/row_table.h"
 #include "table/table_file.h"

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "platform/malloc_tuning.h"
+#include "startup/malloc_tuning.h"
 #include "ui/main_window.h"
 #include "ui/termination_signals.h"
 

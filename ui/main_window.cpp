@@ -22,6 +22,7 @@
 
 #include "platform/failure.h"
 #include "platform/settings_file.h"
+#include "startup/malloc_tuning.h"
 #include "table/table_file.h"
 #include "ui/failure_report.h"
 #include "ui/row_table_model.h"
@@ -351,6 +352,7 @@ void TfmMain::runCommand(const std::function<void()>& command)
     }
     m_feedback->flush();
     m_busy = false;
+    returnFreeMemory();
 
     if (failure)
         reportFailure(*failure);

@@ -185,7 +185,7 @@ int run(const Options& options)
         if (combined.valid()) {
             // The merge begins by putting the rows in row-number order: done while the drop
             // may still be read, it finds them in order.
-            table.sortByKey(1);
+            sortRowsForMerge(table);
             const TextComparison comparison(codePage);
             EntryList entries = combined.get();
             ApplyMergeList(entries, table, comparison, feedback);

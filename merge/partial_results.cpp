@@ -16,21 +16,23 @@ constexpr std::size_t kNotFound = std::string::npos;
 
 }  // namespace
 
-PartialResults::PartialResults(const RowTable& table, std::vector<bool> scanned, const PairReplacer& replacer,
-                               bool secondThread)
+PartialResults::PartialResults(const RowTable& table, RowTable::Reservation reservation, std::vector<bool> toScan,
+                               const PairReplacer& replacer)
     : m_table(table),
-      m_scanned(std::move(scanned)),
+      m_reservation(std::move(reservation)),
+      m_toScan(std::move(toScan)),
       m_replacer(replacer),
-      m_blockCount((m_scanned.size() + kRowsPerBlock - 1) / kRowsPerBlock),
+      m_blockCount((m_toScan.size() + kRowsPerBlock - 1) / kRowsPerBlock),
       m_blocks(new Block[m_blockCount]),
-      m_spans(m_scanned.size(), {0, kNotFound})
+      m_spans(m_toScan.size(), {0, kNotFound})
 {
-    if (secondThread) {
-        m_secondThread = std::async(std::launch::async, [this] {
-            while (workOutNextBlock()) {
-            }
-        });
+    if (m_toScan.size() < kRowsWorthASecondThread) {
+        return;
     }
+    m_secondThread = std::async(std::launch::async, [this] {
+        while (workOutNextBlock()) {
+        }
+    });
 }
 
 PartialResults::~PartialResults()
@@ -49,16 +51,16 @@ bool PartialResults::workOutNextBlock()
     }
     Block& block = m_blocks[index];
     const std::size_t first = index * kRowsPerBlock;
-    const std::size_t end = std::min(m_scanned.size(), first + kRowsPerBlock);
+    const std::size_t end = std::min(m_toScan.size(), first + kRowsPerBlock);
     // Room for twice the texts: replacements seldom make a text longer than that.
     std::size_t room = 0;
     for (std::size_t row = first; row < end; ++row) {
-        room += m_scanned[row] ? 2 * m_table.at(row).text.size() : 0;
+        room += m_toScan[row] ? 2 * m_table.at(row).text.size() : 0;
     }
     block.texts.reserve(room);
     for (std::size_t row = first; row < end; ++row) {
         const std::size_t start = block.texts.size();
-        if (m_scanned[row] && m_replacer.appendApplied(m_table.at(row).text, block.texts)) {
+        if (m_toScan[row] && m_replacer.appendApplied(m_table.at(row).text, block.texts)) {
             m_spans[row] = {start, block.texts.size() - start};
         }
     }
@@ -68,7 +70,7 @@ bool PartialResults::workOutNextBlock()
 
 std::optional<std::string_view> PartialResults::resultFor(std::size_t row)
 {
-    if (row >= m_scanned.size()) {
+    if (row >= m_toScan.size()) {
         return std::nullopt;
     }
     Block& block = m_blocks[row / kRowsPerBlock];

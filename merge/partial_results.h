@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "table/row_table.h"
+
 namespace quillane {
 
 class PairReplacer;
-class RowTable;
 
 // The pairs' results for the texts of a table's first rows, worked out block by block: by a
 // second thread, which starts at once, and by the thread that asks for them, which takes the
@@ -23,14 +24,18 @@ class RowTable;
 // Each block keeps its results in a buffer of its own, made once with room for them, so that
 // the threads do not queue on the allocator's lock, and a finished block is never written again.
 //
-// While results are worked out, the texts of the scanned rows must stay as they are and the
-// table must not move its rows: rows may be added only into room reserved before.
+// While results are worked out, the texts of the rows to be scanned must stay as they are, and
+// the rows must stay where they are in memory: the results own the table's reservation, which
+// lets rows be added only into the room it made.
 class PartialResults {
 public:
-    // Row i is scanned when `scanned[i]` is true; `secondThread` says whether one is worth
-    // starting.
-    PartialResults(const RowTable& table, std::vector<bool> scanned, const PairReplacer& replacer,
-                   bool secondThread);
+    // Smaller tables are scanned on the calling thread alone: starting a thread costs about as
+    // much as scanning a few hundred texts.
+    static constexpr std::size_t kRowsWorthASecondThread = 4096;
+
+    // Row i is scanned when `toScan[i]` is true.
+    PartialResults(const RowTable& table, RowTable::Reservation reservation, std::vector<bool> toScan,
+                   const PairReplacer& replacer);
     ~PartialResults();  // stops the second thread and waits for it
     PartialResults(const PartialResults&) = delete;
     PartialResults& operator=(const PartialResults&) = delete;
@@ -48,7 +53,8 @@ private:
     bool workOutNextBlock();  // false when every block is taken
 
     const RowTable& m_table;
-    const std::vector<bool> m_scanned;
+    const RowTable::Reservation m_reservation;  // ends only after the second thread
+    const std::vector<bool> m_toScan;
     const PairReplacer& m_replacer;
     const std::size_t m_blockCount;
     const std::unique_ptr<Block[]> m_blocks;

@@ -1,6 +1,7 @@
 #include "merge/partial_results.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "merge/pair_replacer.h"
 #include "table/row_table.h"
@@ -29,10 +30,15 @@ PartialResults::PartialResults(const RowTable& table, RowTable::Reservation rese
     if (m_toScan.size() < kRowsWorthASecondThread) {
         return;
     }
-    m_secondThread = std::async(std::launch::async, [this] {
-        while (workOutNextBlock()) {
-        }
-    });
+    try {
+        m_secondThread = std::async(std::launch::async, [this] {
+            while (workOutNextBlock()) {
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread could be started (the system's limit on threads, or no memory for its
+        // stack): this thread takes every block, as in a small table.
+    }
 }
 
 PartialResults::~PartialResults()

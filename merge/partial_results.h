@@ -33,7 +33,8 @@ public:
     // much as scanning a few hundred texts.
     static constexpr std::size_t kRowsWorthASecondThread = 4096;
 
-    // Row i is scanned when `toScan[i]` is true.
+    // Row i is scanned when `toScan[i]` is true. When a second thread cannot be started, the
+    // calling thread works out every block.
     PartialResults(const RowTable& table, RowTable::Reservation reservation, std::vector<bool> toScan,
                    const PairReplacer& replacer);
     ~PartialResults();  // stops the second thread and waits for it

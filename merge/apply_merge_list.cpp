@@ -200,8 +200,8 @@ private:
             prefetchRow(m_table, i + kPrefetchDistance);
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
-            if (const auto result = m_partialResults->resultFor(i); result && *result != row.text) {
-                takeResult(row, std::string(*result));
+            if (auto result = m_partialResults->takeResult(i); result && *result != row.text) {
+                takeResult(row, std::move(*result));
             }
             advance();
         }

@@ -8,14 +8,6 @@
 
 namespace quillane {
 
-namespace {
-
-// Enough rows that taking a block costs nothing next to scanning it, few enough that neither
-// thread waits long for the other's last one.
-constexpr std::size_t kRowsPerBlock = 512;
-
-}  // namespace
-
 PartialResults::PartialResults(const RowTable& table, RowTable::Reservation reservation, std::vector<bool> toScan,
                                const PairReplacer& replacer)
     : m_table(table),

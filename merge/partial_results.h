@@ -24,9 +24,19 @@ class PairReplacer;
 // lets rows be added only into the room it made.
 class PartialResults {
 public:
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzzing builds: the short tables of fuzz inputs reach the second thread and the handing
+    // of blocks between the two threads.
+    static constexpr std::size_t kRowsWorthASecondThread = 2;
+    static constexpr std::size_t kRowsPerBlock = 2;
+#else
     // Smaller tables are scanned on the calling thread alone: starting a thread costs about as
     // much as scanning a few hundred texts.
     static constexpr std::size_t kRowsWorthASecondThread = 4096;
+    // Enough rows that taking a block costs nothing next to scanning it, few enough that
+    // neither thread waits long for the other's last one.
+    static constexpr std::size_t kRowsPerBlock = 512;
+#endif
 
     // Row i is scanned when `toScan[i]` is true. When a second thread cannot be started, the
     // calling thread works out every block.

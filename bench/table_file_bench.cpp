@@ -78,5 +78,3 @@ void BM_SortByKey(benchmark::State& state)
 BENCHMARK(BM_SortByKey)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <numeric>
+#include <stdexcept>
 #include <utility>
 
 #include "table/compare_rows.h"
@@ -188,12 +189,25 @@ void placeRows(std::vector<Row>& rows, const std::vector<std::uint32_t>& sourceO
 
 Row& RowTable::append(std::string id, std::string text, RowStatus status)
 {
+    if (m_heldInPlace && m_rows.size() == m_rows.capacity()) {
+        throw std::logic_error("a row added beyond the reserved room would move rows that are being read");
+    }
     Row& row = m_rows.emplace_back();
     row.number = static_cast<std::int32_t>(m_rows.size());
     row.status = status;
     row.id = std::move(id);
     row.text = std::move(text);
     return row;
+}
+
+RowTable::Reservation RowTable::reserveInPlace(std::size_t extra)
+{
+    if (m_heldInPlace) {
+        throw std::logic_error("the rows are already held in place");
+    }
+    m_rows.reserve(m_rows.size() + extra);
+    m_heldInPlace = true;
+    return Reservation(this);
 }
 
 void RowTable::deleteAt(std::size_t position)

@@ -124,5 +124,43 @@ TEST(EntryIndex, FindsTheFirstUntakenEqualId)
     EXPECT_EQ(consumed.find("IDS_A"), std::nullopt);
 }
 
+// Looking up many IDs at once takes the same entries as find and take one ID after another;
+// the IDs repeat (in other letter case too) so that later ones find the earlier taken, and
+// there are more of them than the batch asks for ahead.
+TEST(EntryIndex, TakeEachTakesWhatFindAndTakeWouldOneByOne)
+{
+    const CodePage cp;
+    const TextComparison cmp(cp, "ja");
+    EntryList list;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 300; ++i) {
+        list.append("IDS_" + std::to_string(i % 97) + "=" + std::to_string(i));
+        ids.push_back((i % 2 == 0 ? "ids_" : "IDS_") + std::to_string(i * 7 % 131));
+    }
+    EntryIndex oneByOne(list, cmp);
+    EntryIndex batch(list, cmp);
+    const EntryIndex::Matches matches =
+        batch.takeEach(ids.size(), [&ids](std::size_t i) -> std::string_view { return ids[i]; });
+
+    ASSERT_EQ(matches.taken.size(), ids.size());
+    ASSERT_EQ(matches.named.size(), ids.size());
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto found = oneByOne.find(ids[i]);
+        EXPECT_EQ(matches.taken[i], found ? *found : EntryIndex::kNoEntry) << ids[i];
+        if (found) {
+            oneByOne.take(*found);
+            ++taken;
+        }
+        const bool named = i * 7 % 131 < 97;
+        EXPECT_EQ(matches.named[i], named) << ids[i];
+    }
+    EXPECT_GT(taken, 0u);
+    EXPECT_LT(taken, ids.size());
+    for (std::size_t position = 0; position < list.count(); ++position) {
+        EXPECT_EQ(batch.isTaken(position), oneByOne.isTaken(position));
+    }
+}
+
 }  // namespace
 }  // namespace quillane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <tuple>
 
 #include "platform/code_page.h"
@@ -212,6 +213,29 @@ TEST(RowTable, BatchedUpdateIsACountedBracket)
     }
     EXPECT_FALSE(table.isUpdating());
     EXPECT_EQ(observer.events, "BE");
+}
+
+// Rows held in place (another thread reads them) are never moved by an added row: an append
+// that the reserved room cannot take fails, and the rows may move again once the hold ends.
+TEST(RowTable, RowsHeldInPlaceTakeAddedRowsOnlyIntoTheReservedRoom)
+{
+    const CodePage cp;
+    RowTable table(cp);
+    table.append("IDS_A", "a");
+    {
+        const RowTable::Reservation held = table.reserveInPlace(2);
+        const Row* const first = &table.at(0);
+        while (table.count() < table.rows().capacity()) {
+            table.append("IDS_ADDED", "x");
+        }
+        EXPECT_GE(table.count(), 3u);
+        EXPECT_THROW(table.append("IDS_BEYOND", "y"), std::logic_error);
+        EXPECT_EQ(table.rows().back().id, "IDS_ADDED");
+        EXPECT_EQ(&table.at(0), first);
+        EXPECT_THROW(static_cast<void>(table.reserveInPlace(1)), std::logic_error);
+    }
+    table.append("IDS_LATER", "z");
+    EXPECT_EQ(table.rows().back().id, "IDS_LATER");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "files/entry_index.h"
 #include "files/entry_list.h"
 #include "platform/code_page.h"
@@ -100,6 +102,23 @@ TEST(EntryList, SortsWholeLinesIgnoringCase)
     single.append("x=1");
     single.sortByLines(cmp);
     EXPECT_EQ(linesOf(single), std::vector<std::string>{"x=1"});
+}
+
+TEST(EntryList, SortsAgainForAnotherComparisonMadeInThePlaceOfTheFirst)
+{
+    // Danish collates "aa" as "å", after "z"; the two comparisons share one address.
+    const CodePage cp;
+    std::optional<TextComparison> cmp;
+    cmp.emplace(cp, "ja");
+    EntryList list;
+    for (const char* line : {"b=1", "aa=2"}) {
+        list.append(line);
+    }
+    list.sortByLines(*cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"aa=2", "b=1"}));
+    cmp.emplace(cp, "da");
+    list.sortByLines(*cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"b=1", "aa=2"}));
 }
 
 TEST(EntryIndex, FindsTheFirstUntakenEqualId)

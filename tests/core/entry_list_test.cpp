@@ -6,19 +6,13 @@
 #include "files/entry_list.h"
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
+#include "support/entry_lines.h"
 #include "support/expect_failure.h"
 
 namespace quillane {
 namespace {
 
-std::vector<std::string> linesOf(const EntryList& list)
-{
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        lines.emplace_back(list.lineAt(i));
-    }
-    return lines;
-}
+using test::linesOf;
 
 TEST(EntryList, SplitsAtTheFirstEquals)
 {

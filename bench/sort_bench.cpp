@@ -82,12 +82,13 @@ RowTable makeTable(const CodePage& codePage, std::size_t rows)
     return table;
 }
 
-// Sorting rows by a column: the key alternates in sign, so every round reorders the whole table.
+// Sorting rows by a column: the key alternates in sign, so every round reverses the order.
 void BM_SortRows(benchmark::State& state)
 {
     const CodePage codePage;
     RowTable table = makeTable(codePage, 1'000'000);
     int key = static_cast<int>(state.range(0));
+    table.sortByKey(-key);
     for (auto _ : state) {
         table.sortByKey(key);
         key = -key;
@@ -101,6 +102,7 @@ void BM_SortRowsInOrder(benchmark::State& state)
 {
     const CodePage codePage;
     RowTable table = makeTable(codePage, 1'000'000);
+    table.sortByKey(1);  // "10000" goes before "9999"
     for (auto _ : state) {
         table.sortByKey(1);
     }

@@ -1,11 +1,14 @@
 #include "ui/main_window.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,13 +22,17 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/failure.h"
+#include "platform/feedback.h"
 #include "platform/settings_file.h"
 #include "table/table_file.h"
 #include "ui/failure_report.h"
+#include "ui/regular_files_only.h"
 #include "ui/row_table_model.h"
-#include "ui/window_feedback.h"
 
 namespace quillane {
 
@@ -35,26 +42,41 @@ constexpr const char* kFileSection = "File Section";
 constexpr const char* kOpenFileKey = "Last Openfile";
 constexpr const char* kSaveFileKey = "Last Savefile";
 
-std::string settingsPath(const WindowSetup& setup)
+// The value of the optional key CodePage of section "Text Section" (read, never written): the
+// number of the table code page; empty when missing.
+std::string codePageSetting(const WindowSetup& setup)
 {
-    return setup.programFolder + "quillane.ini";
+    return SettingsFile(setup.files.settingsPath).read("Text Section", "CodePage");
 }
 
-// The table code page: the optional key CodePage of section "Text Section" (read, never
-// written); anything missing, unreadable or unknown gives the default.
-int tableCodePage(const WindowSetup& setup)
+// The code page a setting names, or nothing when it names none this system can convert.
+std::optional<int> usableCodePage(const std::string& setting)
 {
-    const std::string value = SettingsFile(settingsPath(setup)).read("Text Section", "CodePage");
     int number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size())
-        return CodePage::kDefault;
+    auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), number);
+    if (error != std::errc() || end != setting.data() + setting.size())
+        return std::nullopt;
     try {
         CodePage probe(number);
         return number;
     } catch (const Failure&) {
-        return CodePage::kDefault;
+        return std::nullopt;
     }
+}
+
+// A requested font, with the Japanese font to take the glyphs it lacks from named explicitly:
+// kanji then do not depend on the order of the system's font fallbacks.
+QFont withJapaneseFallback(QFont font)
+{
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK JP")});
+    return font;
+}
+
+QFont requestedFont(const QString& family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return withJapaneseFallback(font);
 }
 
 QString fromBytes(const std::string& bytes)
@@ -89,25 +111,44 @@ std::vector<std::string> localPaths(const QMimeData* mimeData)
     return paths;
 }
 
+// Before the exit backup is replaced, the one it replaces becomes "backup.str.1": a second
+// window that closes after the first (or a run that loads nothing) does not destroy the
+// backup of the window that closed before it. Only a regular file is kept so; anything else
+// in the backup's place is left for the save to report.
+void keepPreviousBackup(const std::string& backupPath)
+{
+    struct stat status {};
+    if (::lstat(backupPath.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        std::rename(backupPath.c_str(), (backupPath + ".1").c_str());
+}
+
+// Writes a remembered file name unless this window left it alone and another window has
+// changed it in the file since this one read it: two windows then keep each other's choices.
+void rememberFileName(SettingsFile& settings, const char* key, const std::string& readAtStart,
+                      const std::string& current)
+{
+    if (current != readAtStart || settings.read(kFileSection, key) == readAtStart)
+        settings.write(kFileSection, key, current);
+}
+
 }  // namespace
 
 TfmMain::TfmMain(WindowSetup setup, QWidget* parent)
     : QMainWindow(parent),
       m_setup(std::move(setup)),
-      m_codePage(tableCodePage(m_setup)),
+      m_codePageSetting(codePageSetting(m_setup)),
+      m_codePage(usableCodePage(m_codePageSetting).value_or(CodePage::kDefault)),
       m_comparison(m_codePage),
       m_table(m_codePage),
       m_model(std::make_unique<RowTableModel>(m_table, m_codePage))
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Quillane v2.0"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(requestedFont(QStringLiteral("Tahoma"), 11));
     resize(647, 560);
 
     buildLayout();
-    m_feedback = std::make_unique<WindowFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
+    m_feedback = std::make_unique<StoppableFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
     buildActions();
     buildMenus();
     FormCreate();
@@ -134,9 +175,7 @@ void TfmMain::buildLayout()
     ActionMainMenuBar1->setObjectName(QStringLiteral("ActionMainMenuBar1"));
     ActionMainMenuBar1->setNativeMenuBar(false);
     ActionMainMenuBar1->setFixedHeight(23);
-    QFont menuFont(QStringLiteral("MS UI Gothic"));
-    menuFont.setPixelSize(12);
-    ActionMainMenuBar1->setFont(menuFont);
+    ActionMainMenuBar1->setFont(requestedFont(QStringLiteral("MS UI Gothic"), 12));
     // The bar and a hot item in (247, 246, 238), an open item in the button face.
     ActionMainMenuBar1->setStyleSheet(QStringLiteral(
         "QMenuBar { background-color: rgb(247, 246, 238); spacing: 0px; }"
@@ -164,6 +203,7 @@ void TfmMain::buildListView()
     LstView->setSortingEnabled(false);
     LstView->setWordWrap(false);
     LstView->setContextMenuPolicy(Qt::CustomContextMenu);
+    LstView->installEventFilter(this);  // takes away the view's own copy key (eventFilter)
 
     // The selection stays as visible when the list does not have the focus.
     QPalette palette = LstView->palette();
@@ -199,7 +239,7 @@ void TfmMain::buildStatusBar()
     StsBar = new QStatusBar(this);
     StsBar->setObjectName(QStringLiteral("StsBar"));
     StsBar->setSizeGripEnabled(true);
-    StsBar->setFont(QApplication::font(StsBar));  // the system's status-bar font, not Tahoma
+    StsBar->setFont(withJapaneseFallback(QApplication::font(StsBar)));  // the system's status-bar font, not Tahoma
     StsBar->setFixedHeight(19);
     setStatusBar(StsBar);
 
@@ -274,6 +314,9 @@ std::unique_ptr<QFileDialog> TfmMain::createFileDialog(const QString& name, cons
 {
     auto dialog = std::make_unique<QFileDialog>(this, title);
     dialog->setObjectName(name);
+    // Qt's own dialog on every desktop: a desktop's native dialog may drop the title, the
+    // filter captions or the Japanese texts.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters(filters);
     dialog->setSizeGripEnabled(true);
@@ -303,9 +346,15 @@ std::unique_ptr<QFileDialog> TfmMain::createSvDlg()
 
 void TfmMain::FormCreate()
 {
-    SettingsFile settings(settingsPath(m_setup));
-    m_openFileName = fromBytes(settings.read(kFileSection, kOpenFileKey));
-    m_saveFileName = fromBytes(settings.read(kFileSection, kSaveFileKey));
+    // A code page that cannot be used is said once, at start; the table then has the default.
+    if (!m_codePageSetting.empty() && !usableCodePage(m_codePageSetting))
+        reportFailure(m_setup.files.settingsPath + " の CodePage「" + m_codePageSetting + "」は使えません。コードページ "
+                      + std::to_string(CodePage::kDefault) + " を使います");
+    SettingsFile settings(m_setup.files.settingsPath);
+    m_rememberedOpenFile = settings.read(kFileSection, kOpenFileKey);
+    m_rememberedSaveFile = settings.read(kFileSection, kSaveFileKey);
+    m_openFileName = fromBytes(m_rememberedOpenFile);
+    m_saveFileName = fromBytes(m_rememberedSaveFile);
 
     setAcceptDrops(true);
 
@@ -325,15 +374,44 @@ void TfmMain::FormDestroy()
     // commands must not run on a window half destroyed.
     m_feedback->stopYielding();
     hide();
-    try {
-        SaveTable(m_setup.programFolder + "backup.str", m_table, *m_feedback);
-        SettingsFile settings(settingsPath(m_setup));
-        settings.write(kFileSection, kOpenFileKey, toBytes(m_openFileName));
-        settings.write(kFileSection, kSaveFileKey, toBytes(m_saveFileName));
-    } catch (const std::exception& failure) {
-        reportFailure(failure.what());
-    }
+    writeExitFiles(*m_feedback);
     setAcceptDrops(false);
+}
+
+// Every end of the program that the process sees comes here, once: the window's destruction
+// and an exit that skips it.
+void TfmMain::writeExitFiles(Feedback& feedback)
+{
+    if (std::exchange(m_exitFilesWritten, true))
+        return;
+    try {
+        keepPreviousBackup(m_setup.files.backupPath);
+        SaveTable(m_setup.files.backupPath, m_table, feedback);
+        SettingsFile settings(m_setup.files.settingsPath);
+        rememberFileName(settings, kOpenFileKey, m_rememberedOpenFile, toBytes(m_openFileName));
+        rememberFileName(settings, kSaveFileKey, m_rememberedSaveFile, toBytes(m_saveFileName));
+    } catch (const std::exception& failure) {
+        reportFailure(failureMessage(failure));
+    }
+}
+
+void TfmMain::endOnSignal()
+{
+    m_reportOnStderr = true;
+    if (m_busy)
+        m_feedback->requestStop(true);
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this)
+        dialog->close();
+    close();
+}
+
+void TfmMain::endWithoutWindow()
+{
+    // Nothing may be drawn or asked now: the display may be gone.
+    m_reportOnStderr = true;
+    m_feedback->stopYielding();
+    SilentFeedback silent;
+    writeExitFiles(silent);
 }
 
 void TfmMain::runCommand(const std::function<void()>& command)
@@ -347,8 +425,9 @@ void TfmMain::runCommand(const std::function<void()>& command)
     try {
         command();
     } catch (const std::exception& caught) {
-        failure = caught.what();
+        failure = failureMessage(caught);
     }
+    m_feedback->requestStop(false);
     m_feedback->flush();
     m_busy = false;
 
@@ -364,8 +443,11 @@ void TfmMain::runCommand(const std::function<void()>& command)
 
 void TfmMain::reportFailure(const std::string& message)
 {
-    m_setup.reportFailure(isVisible() ? this : nullptr, QCoreApplication::applicationName(),
-                          failureReportText(QString::fromStdString(message)));
+    const QString text = failureReportText(QString::fromStdString(message));
+    if (m_reportOnStderr)
+        printFailure(text);
+    else
+        m_setup.reportFailure(isVisible() ? this : nullptr, QCoreApplication::applicationName(), text);
 }
 
 std::optional<QString> TfmMain::runFileDialog(QFileDialog& dialog, QString& fileName)
@@ -419,7 +501,13 @@ void TfmMain::dropEvent(QDropEvent* event)
     // The drop is answered first; the merge runs once the drag has ended.
     QMetaObject::invokeMethod(
         this,
-        [this, paths = localPaths(event->mimeData())] { runCommand([this, paths] { WMDropFiles(paths); }); },
+        [this, paths = localPaths(event->mimeData())] {
+            runCommand([this, paths] {
+                for (const std::string& path : paths)
+                    refuseAllButRegularFiles(path);
+                WMDropFiles(paths);
+            });
+        },
         Qt::QueuedConnection);
 }
 
@@ -427,6 +515,11 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == StsBar && event->type() == QEvent::Resize)
         StsBarResize();
+    // The view would copy its current cell on the copy key by itself: that is no command of
+    // the window, and not what a user who selected rows expects.
+    if (watched == LstView && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -13,6 +13,7 @@
 #include "table/table_file.h"
 #include "ui/code_page_text.h"
 #include "ui/main_window.h"
+#include "ui/regular_files_only.h"
 #include "ui/row_table_model.h"
 #include "ui/window_feedback.h"
 
@@ -44,9 +45,11 @@ void TfmMain::ActFileLoadStrExecute()
     std::optional<QString> path = runFileDialog(*createOpDlg(), m_openFileName);
     if (!path)
         return;
+    const std::string file = QFile::encodeName(*path).toStdString();
+    refuseAllButRegularFiles(file);
     {
         BatchedUpdate update(m_table);
-        LoadTable(QFile::encodeName(*path).toStdString(), m_table, m_codePage, *m_feedback);
+        LoadTable(file, m_table, m_codePage, *m_feedback);
     }
     LstView->scrollToTop();  // a fresh table is shown from its first row
 }
@@ -178,8 +181,13 @@ void TfmMain::showTableSelection()
                          m_model->index(static_cast<int>(end - 1), lastColumn));
         first = end;
     }
+    // Cleared, then selected: the selection model compares an old selection with a new one
+    // range against range, which for many scattered rows takes quadratic time; against an
+    // empty selection it compares nothing.
+    QItemSelectionModel* selectionModel = LstView->selectionModel();
     m_showingSelection = true;
-    LstView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectionModel->clearSelection();
+    selectionModel->select(selection, QItemSelectionModel::Select);
     m_showingSelection = false;
 }
 

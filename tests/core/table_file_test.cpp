@@ -4,6 +4,7 @@
 #include "support/expect_failure.h"
 #include "support/recording_feedback.h"
 #include "support/operation_ended.h"
+#include "support/row_lines.h"
 #include "support/str_text.h"
 #include "support/temp_dir.h"
 #include "table/row_table.h"
@@ -45,6 +46,24 @@ TEST(TableFile, LoadsRowsNumberedInFileOrder)
     EXPECT_EQ(feedback.position, 3);
     EXPECT_GE(feedback.yields, 3);  // at least once per row
     EXPECT_TRUE(test::operationEnded(feedback, table, 1));
+}
+
+// A row takes the ID and text of the block's entry line, so an "=" in the block's ID moves
+// the rest into the text, and the table saves back what a drop of the same file would match.
+TEST(TableFile, IdWithEqualsSplitsAtItsFirstEqualsAndSavesSplit)
+{
+    TempDir dir;
+    const CodePage cp;
+    RowTable table(cp);
+    RecordingFeedback feedback;
+    LoadTable(dir.write("t.str",
+                        "StringInfo\r\n\tID     \"IDS_A=B\"\r\n\tValue  \"C\"\r\n"
+                        "StringInfo\r\n\tID     \"=x=\"\r\n\tValue  \"\"\r\n"),
+              table, cp, feedback);
+    EXPECT_EQ(test::rowLines(table), (std::vector<std::string>{"   1||IDS_A|B=C|", "   2|||x==|"}));
+
+    SaveTable(dir.path("out.str"), table, feedback);
+    EXPECT_EQ(readFile(dir.path("out.str")), test::strText({{"IDS_A", "B=C"}, {"", "x=="}}));
 }
 
 TEST(TableFile, FileWithoutEntriesGivesAnEmptyTable)

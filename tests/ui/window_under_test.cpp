@@ -32,11 +32,12 @@ QString preselectedFile(const QFileDialog& dialog)
 void WindowUnderTest::start()
 {
     WindowSetup setup;
-    setup.programFolder = folder.path("");
+    setup.files = userFilesIn(m_filesFolder.empty() ? folder.path("") : m_filesFolder);
     setup.runFileDialog = [this](QFileDialog& dialog) -> std::optional<QString> {
         dialogs.push_back({dialog.objectName(), dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(),
                            dialog.acceptMode(), dialog.fileMode(),
-                           !dialog.testOption(QFileDialog::DontConfirmOverwrite), preselectedFile(dialog)});
+                           !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                           dialog.testOption(QFileDialog::DontUseNativeDialog), preselectedFile(dialog)});
         const QString answer = answers.empty() ? QString() : answers.front();
         if (!answers.empty())
             answers.pop_front();

@@ -28,6 +28,7 @@ struct DialogRun {
     QFileDialog::AcceptMode acceptMode;
     QFileDialog::FileMode fileMode;
     bool confirmsOverwrite;
+    bool qtOwn;        // Qt's own dialog, never the desktop's native one
     QString fileName;  // the name the dialog opened with
 };
 
@@ -42,6 +43,8 @@ struct ReportedFailure {
 class WindowUnderTest {
 public:
     WindowUnderTest() { start(); }
+    // A further window of the same program, whose settings file and backup lie in `filesFolder`.
+    explicit WindowUnderTest(std::string filesFolder) : m_filesFolder(std::move(filesFolder)) { start(); }
     ~WindowUnderTest() { end(); }
 
     void start();  // a run of the program: the window is created and shown
@@ -76,6 +79,7 @@ public:
     std::vector<ReportedFailure> failures;
 
 private:
+    std::string m_filesFolder;  // empty: `folder`
     std::unique_ptr<TfmMain> m_window;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/text_comparison.h"
 #include "support/entry_lines.h"
 #include "support/expect_failure.h"
+#include "support/operation_ended.h"
 #include "support/recording_feedback.h"
 #include "support/row_lines.h"
 #include "table/row_table.h"
@@ -62,9 +63,7 @@ TEST_F(ApplyMergeListTest, EmptyListSortsByNumberAndClearsEveryStatus)
     EXPECT_EQ(table.sortKey(), 3);
     EXPECT_EQ(counts.read + counts.identical + counts.replacedWhole + counts.replacedInPart + counts.added, 0);
     EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
-    EXPECT_EQ(feedback.beeps, 1);
-    EXPECT_FALSE(feedback.progressVisible);
-    EXPECT_FALSE(table.isUpdating());
+    EXPECT_TRUE(test::operationEnded(feedback, table, 1));
 }
 
 TEST_F(ApplyMergeListTest, StringEntriesReplaceMatchOrAddRows)
@@ -215,9 +214,7 @@ TEST_F(ApplyMergeListTest, FailureEndsTheMergeAndPassesOn)
     EXPECT_FAILURE(ApplyMergeList(combined, table, cmp, failing), "メモリが足りません");
     EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|new a|a", "   2||IDS_B|b|"}));
     EXPECT_EQ(failing.status, "読込：2 同一：0 全置換：1 部分置換：0 追加：0");
-    EXPECT_EQ(failing.beeps, 1);
-    EXPECT_FALSE(failing.progressVisible);
-    EXPECT_FALSE(table.isUpdating());
+    EXPECT_TRUE(test::operationEnded(failing, table, 1));
 }
 
 // A table large enough for the scan's second thread: every tenth row is named by a string

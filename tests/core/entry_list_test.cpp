@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "files/entry_index.h"
 #include "files/entry_list.h"
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
+#include "support/entry_lines.h"
 #include "support/expect_failure.h"
 
 namespace quillane {
 namespace {
 
-std::vector<std::string> linesOf(const EntryList& list)
-{
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        lines.emplace_back(list.lineAt(i));
-    }
-    return lines;
-}
+using test::linesOf;
 
 TEST(EntryList, SplitsAtTheFirstEquals)
 {
@@ -100,6 +96,23 @@ TEST(EntryList, SortsWholeLinesIgnoringCase)
     single.append("x=1");
     single.sortByLines(cmp);
     EXPECT_EQ(linesOf(single), std::vector<std::string>{"x=1"});
+}
+
+TEST(EntryList, SortsAgainForAnotherComparisonMadeInThePlaceOfTheFirst)
+{
+    // Danish collates "aa" as "å", after "z"; the two comparisons share one address.
+    const CodePage cp;
+    std::optional<TextComparison> cmp;
+    cmp.emplace(cp, "ja");
+    EntryList list;
+    for (const char* line : {"b=1", "aa=2"}) {
+        list.append(line);
+    }
+    list.sortByLines(*cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"aa=2", "b=1"}));
+    cmp.emplace(cp, "da");
+    list.sortByLines(*cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"b=1", "aa=2"}));
 }
 
 TEST(EntryIndex, FindsTheFirstUntakenEqualId)

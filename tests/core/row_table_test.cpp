@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <set>
 #include <tuple>
 
 #include "platform/code_page.h"
@@ -45,9 +46,11 @@ TEST(RowTable, RowNumbersAreFormattedOnceAndNeverRenumbered)
     table.deleteAt(1);
     table.append("f", "", RowStatus::Added);  // the count after the append: 5 again
     EXPECT_EQ(numbers(table), (std::vector<std::string>{"   1", "   3", "   4", "   5", "   5"}));
-    table.sortByKey(-1);
-    EXPECT_EQ(ids(table).front().size(), 1u);
-    EXPECT_EQ(numbers(table).back(), "   1");
+    table.sortByKey(-1);  // each row keeps its number; the two fives in either order
+    EXPECT_EQ(numbers(table), (std::vector<std::string>{"   5", "   5", "   4", "   3", "   1"}));
+    const std::vector<std::string> sorted = ids(table);
+    EXPECT_EQ(std::set<std::string>(sorted.begin(), sorted.begin() + 2), (std::set<std::string>{"e", "f"}));
+    EXPECT_EQ(std::vector<std::string>(sorted.begin() + 2, sorted.end()), (std::vector<std::string>{"d", "c", "a"}));
 }
 
 TEST(RowTable, NumbersSortAsTextAboveNineThousand)
@@ -178,7 +181,7 @@ TEST(RowTable, ColumnClicksToggleTheKeyAndKeepSelection)
     EXPECT_TRUE(table.at(0).selected);
 }
 
-TEST(RowTable, SelectionAndDeletes)
+TEST(RowTable, CountsAndDeletesSelectedRowsWithoutRenumbering)
 {
     const CodePage cp;
     RowTable table(cp);

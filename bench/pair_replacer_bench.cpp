@@ -94,5 +94,3 @@ void BM_BuildPairReplacer(benchmark::State& state)
 BENCHMARK(BM_BuildPairReplacer)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -111,5 +111,3 @@ void BM_SortRowsInOrder(benchmark::State& state)
 BENCHMARK(BM_SortRowsInOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -21,6 +21,7 @@
 #include "platform/feedback.h"
 #include "platform/file_access.h"
 #include "platform/malloc_tuning.h"
+#include "platform/memory_check.h"
 #include "platform/text_comparison.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
@@ -228,7 +229,7 @@ int main(int argc, char** argv)
     } catch (const Failure& failure) {
         std::cerr << failureReportText(failure.what()) << '\n';
     } catch (const std::exception& error) {
-        std::cerr << failureReportText(error.what()) << '\n';
+        std::cerr << failureReportText(failureMessage(error)) << '\n';
     }
     // Everything is written: end without freeing a table of maybe a million rows string by string.
     std::cout.flush();

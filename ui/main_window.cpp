@@ -21,6 +21,7 @@
 #include <charconv>
 
 #include "platform/failure.h"
+#include "platform/memory_check.h"
 #include "platform/settings_file.h"
 #include "table/table_file.h"
 #include "ui/failure_report.h"
@@ -331,7 +332,7 @@ void TfmMain::FormDestroy()
         settings.write(kFileSection, kOpenFileKey, toBytes(m_openFileName));
         settings.write(kFileSection, kSaveFileKey, toBytes(m_saveFileName));
     } catch (const std::exception& failure) {
-        reportFailure(failure.what());
+        reportFailure(failureMessage(failure));
     }
     setAcceptDrops(false);
 }
@@ -347,7 +348,7 @@ void TfmMain::runCommand(const std::function<void()>& command)
     try {
         command();
     } catch (const std::exception& caught) {
-        failure = caught.what();
+        failure = failureMessage(caught);
     }
     m_feedback->flush();
     m_busy = false;

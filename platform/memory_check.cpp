@@ -76,10 +76,10 @@ std::uint64_t addressSpaceLeft()
 
 }  // namespace
 
-void ensureMemoryFor(std::size_t bytes)
+bool memoryAllows(std::size_t bytes)
 {
     if (bytes < kSmallAllocation) {
-        return;
+        return true;
     }
     // Freed blocks are used again before the heap grows. Its top end is address space the
     // process holds already, but memory only once it is written.
@@ -88,7 +88,12 @@ void ensureMemoryFor(std::size_t bytes)
     const std::uint64_t spaceLeft = addressSpaceLeft();
     const std::uint64_t left = std::min(memoryLeft == kUnlimited ? kUnlimited : memoryLeft + heap.fordblks - heap.keepcost,
                                         spaceLeft == kUnlimited ? kUnlimited : spaceLeft + heap.fordblks);
-    if (bytes > left) {
+    return bytes <= left;
+}
+
+void ensureMemoryFor(std::size_t bytes)
+{
+    if (!memoryAllows(bytes)) {
         throw Failure(kOutOfMemoryMessage);
     }
 }

@@ -15,6 +15,8 @@ inline constexpr const char* kOutOfMemoryMessage = "メモリが足りません"
 // for them would have the process killed by the system, losing the table, or fail at a worse
 // moment. Memory the process has freed and may use again counts as left.
 void ensureMemoryFor(std::size_t bytes);
+// The same test without the failure: for room that is only taken ahead to save time.
+bool memoryAllows(std::size_t bytes);
 
 // The message a front end shows for an exception that ended an operation: running out of
 // memory reads the same wherever it happened; any other exception gives its own text.

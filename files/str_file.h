@@ -17,9 +17,11 @@ class Feedback;
 void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage);
 
 // The same reader handing each entry's ID and text to `sink` (the row table is filled without
-// building an entry list first).
+// building an entry list first). `blockSize` is what the file is read in; 0 leaves it to the
+// reader (tests take small ones, so that lines straddle blocks).
 using StrEntrySink = std::function<void(std::string_view id, std::string_view text)>;
-void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink);
+void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink,
+                 std::size_t blockSize = 0);
 
 // The dequoted value after the first space of the trimmed keyword line; empty without a space.
 std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage);

@@ -13,6 +13,7 @@ namespace {
 // At most this many cells of complete transitions (4 bytes each); deeper nodes beyond them
 // fall back on their own edges and failure links.
 constexpr std::size_t kTransitionCells = std::size_t{1} << 21;
+constexpr std::size_t kKeptTraceStates = std::size_t{1} << 22;
 
 }  // namespace
 
@@ -216,6 +217,11 @@ bool PatternAutomaton::noteEndings(std::string_view text, std::size_t end, std::
 std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     std::string_view text, std::size_t firstPattern, Trace& trace, std::size_t unchanged) const
 {
+    // A trace grown for a very long text is let go once texts are far shorter again: it
+    // would hold four bytes for each byte of that text as long as its thread lives.
+    if (trace.states.size() > kKeptTraceStates && text.size() < trace.states.size() / 4) {
+        trace = Trace{};
+    }
     std::size_t walked = 0;
     std::optional<Occurrence> best;
 
@@ -231,6 +237,8 @@ std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
     }
 
     if (trace.states.size() < text.size()) {
+        ensureMemoryFor(text.size() * sizeof(std::uint32_t));
+        trace.states.reserve(text.size());  // no more: texts can be long
         trace.states.resize(text.size());
     }
     std::uint32_t state = from == 0 ? 0 : trace.states[from - 1];  // 0 is the root's row

@@ -28,7 +28,7 @@ public:
     // What a scan saw: the state after each byte it read and the bytes after which patterns
     // end, so that a scan of a text that begins with the same bytes can start behind them.
     struct Trace {
-        std::vector<std::uint32_t> states;   // grows, never shrinks: the first `read` count
+        std::vector<std::uint32_t> states;   // the first `read` count; let go after a very long text
         std::size_t read = 0;
         std::vector<std::uint32_t> endings;  // ascending
     };

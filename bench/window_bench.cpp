@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -194,12 +195,29 @@ void BM_CoreColumnClick(benchmark::State& state)
     }
 }
 
-// A click on a column header: the sort and the refresh of the view with its selection.
+// Selects half of the rows, picked at random: scattered rows, as clicks with the control key
+// leave them, not one range.
+void selectHalfAtRandom(QTableView& list)
+{
+    const QAbstractItemModel& model = *list.model();
+    const int lastColumn = model.columnCount() - 1;
+    std::mt19937 random(2);
+    QItemSelection selection;
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (random() % 2 == 0)
+            selection.select(model.index(row, 0), model.index(row, lastColumn));
+    list.selectionModel()->select(selection, QItemSelectionModel::Select);
+}
+
+// A click on a column header: the sort and the refresh of the view with its selection; the
+// second argument 1 selects half of the rows at random first.
 void BM_WindowHeaderClick(benchmark::State& state)
 {
     auto bench = loadedWindow(state);
     if (!bench)
         return;
+    if (state.range(1) == 1)
+        selectHalfAtRandom(bench->list());
     QHeaderView* header = bench->list().horizontalHeader();
     int column = 0;
     for (auto _ : state) {
@@ -243,7 +261,7 @@ BENCHMARK(BM_WindowLoad)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_CoreMerge)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowMerge)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreColumnClick)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowHeaderClick)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowHeaderClick)->ArgsProduct({{1'000'000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowScrollFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowSelectAll)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

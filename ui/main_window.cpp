@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <string>
 
 #include "platform/failure.h"
 #include "platform/memory_check.h"
@@ -41,21 +44,41 @@ std::string settingsPath(const WindowSetup& setup)
     return setup.programFolder + "quillane.ini";
 }
 
-// The table code page: the optional key CodePage of section "Text Section" (read, never
-// written); anything missing, unreadable or unknown gives the default.
-int tableCodePage(const WindowSetup& setup)
+// The value of the optional key CodePage of section "Text Section" (read, never written): the
+// number of the table code page; empty when missing.
+std::string codePageSetting(const WindowSetup& setup)
 {
-    const std::string value = SettingsFile(settingsPath(setup)).read("Text Section", "CodePage");
+    return SettingsFile(settingsPath(setup)).read("Text Section", "CodePage");
+}
+
+// The code page a setting names, or nothing when it names none this system can convert.
+std::optional<int> usableCodePage(const std::string& setting)
+{
     int number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size())
-        return CodePage::kDefault;
+    auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), number);
+    if (error != std::errc() || end != setting.data() + setting.size())
+        return std::nullopt;
     try {
         CodePage probe(number);
         return number;
     } catch (const Failure&) {
-        return CodePage::kDefault;
+        return std::nullopt;
     }
+}
+
+// A requested font, with the Japanese font to take the glyphs it lacks from named explicitly:
+// kanji then do not depend on the order of the system's font fallbacks.
+QFont withJapaneseFallback(QFont font)
+{
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK JP")});
+    return font;
+}
+
+QFont requestedFont(const QString& family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return withJapaneseFallback(font);
 }
 
 QString fromBytes(const std::string& bytes)
@@ -95,16 +118,15 @@ std::vector<std::string> localPaths(const QMimeData* mimeData)
 TfmMain::TfmMain(WindowSetup setup, QWidget* parent)
     : QMainWindow(parent),
       m_setup(std::move(setup)),
-      m_codePage(tableCodePage(m_setup)),
+      m_codePageSetting(codePageSetting(m_setup)),
+      m_codePage(usableCodePage(m_codePageSetting).value_or(CodePage::kDefault)),
       m_comparison(m_codePage),
       m_table(m_codePage),
       m_model(std::make_unique<RowTableModel>(m_table, m_codePage))
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Quillane v2.0"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(requestedFont(QStringLiteral("Tahoma"), 11));
     resize(647, 560);
 
     buildLayout();
@@ -135,9 +157,7 @@ void TfmMain::buildLayout()
     ActionMainMenuBar1->setObjectName(QStringLiteral("ActionMainMenuBar1"));
     ActionMainMenuBar1->setNativeMenuBar(false);
     ActionMainMenuBar1->setFixedHeight(23);
-    QFont menuFont(QStringLiteral("MS UI Gothic"));
-    menuFont.setPixelSize(12);
-    ActionMainMenuBar1->setFont(menuFont);
+    ActionMainMenuBar1->setFont(requestedFont(QStringLiteral("MS UI Gothic"), 12));
     // The bar and a hot item in (247, 246, 238), an open item in the button face.
     ActionMainMenuBar1->setStyleSheet(QStringLiteral(
         "QMenuBar { background-color: rgb(247, 246, 238); spacing: 0px; }"
@@ -165,6 +185,7 @@ void TfmMain::buildListView()
     LstView->setSortingEnabled(false);
     LstView->setWordWrap(false);
     LstView->setContextMenuPolicy(Qt::CustomContextMenu);
+    LstView->installEventFilter(this);  // takes away the view's own copy key (eventFilter)
 
     // The selection stays as visible when the list does not have the focus.
     QPalette palette = LstView->palette();
@@ -200,7 +221,7 @@ void TfmMain::buildStatusBar()
     StsBar = new QStatusBar(this);
     StsBar->setObjectName(QStringLiteral("StsBar"));
     StsBar->setSizeGripEnabled(true);
-    StsBar->setFont(QApplication::font(StsBar));  // the system's status-bar font, not Tahoma
+    StsBar->setFont(withJapaneseFallback(QApplication::font(StsBar)));  // the system's status-bar font, not Tahoma
     StsBar->setFixedHeight(19);
     setStatusBar(StsBar);
 
@@ -275,6 +296,9 @@ std::unique_ptr<QFileDialog> TfmMain::createFileDialog(const QString& name, cons
 {
     auto dialog = std::make_unique<QFileDialog>(this, title);
     dialog->setObjectName(name);
+    // Qt's own dialog on every desktop: a desktop's native dialog may drop the title, the
+    // filter captions or the Japanese texts.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters(filters);
     dialog->setSizeGripEnabled(true);
@@ -304,6 +328,10 @@ std::unique_ptr<QFileDialog> TfmMain::createSvDlg()
 
 void TfmMain::FormCreate()
 {
+    // A code page that cannot be used is said once, at start; the table then has the default.
+    if (!m_codePageSetting.empty() && !usableCodePage(m_codePageSetting))
+        reportFailure(settingsPath(m_setup) + " の CodePage「" + m_codePageSetting + "」は使えません。コードページ "
+                      + std::to_string(CodePage::kDefault) + " を使います");
     SettingsFile settings(settingsPath(m_setup));
     m_openFileName = fromBytes(settings.read(kFileSection, kOpenFileKey));
     m_saveFileName = fromBytes(settings.read(kFileSection, kSaveFileKey));
@@ -428,6 +456,11 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == StsBar && event->type() == QEvent::Resize)
         StsBarResize();
+    // The view would copy its current cell on the copy key by itself: that is no command of
+    // the window, and not what a user who selected rows expects.
+    if (watched == LstView && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -101,6 +101,7 @@ private:
     void showTableSelection();
 
     WindowSetup m_setup;
+    std::string m_codePageSetting;  // as the settings file gives it; empty when missing
     CodePage m_codePage;
     TextComparison m_comparison;
     RowTable m_table;

@@ -178,8 +178,13 @@ void TfmMain::showTableSelection()
                          m_model->index(static_cast<int>(end - 1), lastColumn));
         first = end;
     }
+    // Cleared, then selected: the selection model compares an old selection with a new one
+    // range against range, which for many scattered rows takes quadratic time; against an
+    // empty selection it compares nothing.
+    QItemSelectionModel* selectionModel = LstView->selectionModel();
     m_showingSelection = true;
-    LstView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectionModel->clearSelection();
+    selectionModel->select(selection, QItemSelectionModel::Select);
     m_showingSelection = false;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/row_table_model.h"
 
 #include <array>
+#include <string_view>
 
 #include "ui/code_page_text.h"
 
@@ -9,6 +10,17 @@ namespace quillane {
 namespace {
 
 const std::array<const char*, 5> kCaptions = {"#", "状態", "識別", "現テキスト", "前テキスト"};
+
+// The start of `text` that a cell shows: at most kShownTextBytes, ending on a character boundary.
+std::string_view shownPart(const CodePage& codePage, std::string_view text)
+{
+    if (text.size() <= RowTableModel::kShownTextBytes)
+        return text;
+    std::size_t end = 0;
+    for (std::size_t next; (next = end + codePage.charLength(text, end)) <= RowTableModel::kShownTextBytes;)
+        end = next;
+    return text.substr(0, end);
+}
 
 }  // namespace
 
@@ -45,11 +57,11 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const
     case 1:
         return QString::fromUtf8(statusWordUtf8(row.status));
     case 2:
-        return toQString(m_codePage, row.id);
+        return toQString(m_codePage, shownPart(m_codePage, row.id));
     case 3:
-        return toQString(m_codePage, row.text);
+        return toQString(m_codePage, shownPart(m_codePage, row.text));
     case 4:
-        return toQString(m_codePage, row.previous);
+        return toQString(m_codePage, shownPart(m_codePage, row.previous));
     default:
         return {};
     }

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include <cstddef>
+
 #include "table/row_table.h"
 
 namespace quillane {
@@ -9,13 +11,18 @@ namespace quillane {
 class CodePage;
 
 // Shows the row table in LstView: the columns "#", "状態", "識別", "現テキスト", "前テキスト".
-// Texts are decoded only for the cells being drawn. The table tells the model when its
+// Texts are decoded only for the cells being drawn, and only as far as a cell can show them. The table tells the model when its
 // outermost batched update ends, and the model then refreshes the view once (rowsRefreshed
 // follows); until then the view keeps the row count it had, and rows that are gone meanwhile
 // draw empty, so a repaint while an operation yields never reads past the table.
 class RowTableModel : public QAbstractTableModel, public RowTableObserver {
     Q_OBJECT
 public:
+    // A cell shows one line of a few hundred characters at most: of a longer text only this
+    // many bytes are decoded (cut at a character boundary), so that a huge text costs no more
+    // to draw than a short one and is never decoded whole.
+    static constexpr std::size_t kShownTextBytes = 4096;
+
     RowTableModel(RowTable& table, const CodePage& codePage, QObject* parent = nullptr);
     ~RowTableModel() override;
 

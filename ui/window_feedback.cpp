@@ -4,12 +4,29 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <time.h>
+
 #include <algorithm>
 #include <climits>
 
 #include "ui/code_page_text.h"
 
 namespace quillane {
+
+namespace {
+
+// The system's coarse monotonic clock in milliseconds. An operation asks at every row whether
+// it is time to yield: this clock costs a fraction of the precise one (a tenth of a load's
+// time went to reading that), and its few milliseconds of resolution are well below the
+// yield interval.
+long long coarseMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+}  // namespace
 
 WindowFeedback::WindowFeedback(QLabel& statusPanel, const CodePage& codePage, int yieldIntervalMs)
     : m_statusPanel(statusPanel), m_codePage(codePage), m_yieldIntervalMs(yieldIntervalMs)
@@ -56,13 +73,13 @@ void WindowFeedback::yield()
 {
     if (!m_yielding)
         return;
-    if (m_sinceYield.isValid() && m_sinceYield.elapsed() < m_yieldIntervalMs)
+    if (m_lastYieldMs >= 0 && coarseMilliseconds() - m_lastYieldMs < m_yieldIntervalMs)
         return;
     flush();
     // Input waits until the operation has ended: a click now must not start a command
     // that would change the table under the running one.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_sinceYield.start();
+    m_lastYieldMs = coarseMilliseconds();
 }
 
 void WindowFeedback::beep()

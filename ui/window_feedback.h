@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QString>
 
 #include <string>
 
@@ -55,7 +55,7 @@ private:
     bool m_statusPending = false;
     long long m_maximum = 100;
     long long m_position = 0;
-    QElapsedTimer m_sinceYield;
+    long long m_lastYieldMs = -1;  // on the coarse clock; -1 before the first yield
 };
 
 }  // namespace quillane

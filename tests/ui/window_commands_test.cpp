@@ -229,7 +229,8 @@ private slots:
     {
         WindowUnderTest run;
         run.load(writeStrFile(run.folder, "t.str", {{"IDS_b", "2"}, {"IDS_A", "3"}, {"IDS_C", "1"}, {"IDS_", "0"}}));
-        run.clickRow(1);  // IDS_A
+        run.clickRow(1);        // IDS_A
+        run.clickRow(3, true);  // IDS_: two rows apart
         run.clickHeader(2);
         QCOMPARE(run.column(2), QStringList({"IDS_", "IDS_A", "IDS_b", "IDS_C"}));
         run.clickHeader(2);
@@ -240,13 +241,26 @@ private slots:
         run.clickHeader(0);
         QCOMPARE(run.column(0), QStringList({"   1", "   2", "   3", "   4"}));
 
-        // The selected row moved with the sorts, in the table and in the view.
-        QCOMPARE(selectedFlags(run), QStringList({"-", "x", "-", "-"}));
+        // The selected rows moved with the sorts, in the table and in the view.
+        QCOMPARE(selectedFlags(run), QStringList({"-", "x", "-", "x"}));
         QCOMPARE(selectedInView(run), selectedFlags(run));
         QCOMPARE(run.row(1)[2], QStringLiteral("IDS_A"));
     }
 
-    void deletingRowsKeepsTheirNumbers()
+    void theCopyKeyOfTheListCopiesNothing()
+    {
+        // Copying is what the copy commands do; the list's own copy of one cell is off.
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "fruit.str", kFruit));
+        run.clickRow(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(&run.list(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        run.trigger("ActPopCopyID");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("IDS_B\r\n"));
+    }
+
+        void deletingRowsKeepsTheirNumbers()
     {
         WindowUnderTest run;
         run.load(writeStrFile(run.folder, "five.str", {{"IDS_1", "a"}, {"IDS_2", "b"}, {"IDS_3", "c"}, {"IDS_4", "d"}, {"IDS_5", "e"}}));

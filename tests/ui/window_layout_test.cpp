@@ -39,10 +39,15 @@ private slots:
         QCOMPARE(window.size(), QSize(647, 560));
         QCOMPARE(window.font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(window.font().pixelSize(), 11);
+        // Each requested font names the Japanese font that its kanji come from.
+        const QString japanese = QStringLiteral("Noto Sans CJK JP");
+        QCOMPARE(window.font().families(), QStringList({"Tahoma", japanese}));
         auto* bar = window.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
         QVERIFY(bar);
         QCOMPARE(bar->font().family(), QStringLiteral("MS UI Gothic"));
         QCOMPARE(bar->font().pixelSize(), 12);
+        QCOMPARE(bar->font().families(), QStringList({"MS UI Gothic", japanese}));
+        QCOMPARE(window.statusBar()->font().families().value(1), japanese);
         QCOMPARE(bar->height(), 23);
         QCOMPARE(bar->parentWidget()->objectName(), QStringLiteral("Panel1"));
     }
@@ -161,6 +166,7 @@ private slots:
         QCOMPARE(open.defaultSuffix, QStringLiteral("str"));
         QCOMPARE(open.acceptMode, QFileDialog::AcceptOpen);
         QCOMPARE(open.fileMode, QFileDialog::ExistingFile);
+        QVERIFY(open.qtOwn);
         const auto& save = run.dialogs[1];
         QCOMPARE(save.name, QStringLiteral("SvDlg"));
         QCOMPARE(save.title, QStringLiteral("ファイルの保存"));
@@ -168,6 +174,7 @@ private slots:
         QCOMPARE(save.defaultSuffix, QStringLiteral("str"));
         QCOMPARE(save.acceptMode, QFileDialog::AcceptSave);
         QVERIFY(!save.confirmsOverwrite);
+        QVERIFY(save.qtOwn);
     }
 };
 

@@ -77,6 +77,38 @@ private slots:
                  "TXT\r\nNumStrings 1\r\nStringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"caf\xe9\"\r\n");
     }
 
+    void unusableCodePageIsReportedOnceAtStart_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("a name") << "Shift_JIS" << true;
+        QTest::newRow("a number and more") << "1252x" << true;
+        QTest::newRow("no such code page") << "99999" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("the default") << "932" << false;
+    }
+
+    void unusableCodePageIsReportedOnceAtStart()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, reported);
+        WindowUnderTest run;
+        run.end();
+        run.folder.write("quillane.ini", "[Text Section]\r\nCodePage=" + setting.toStdString() + "\r\n");
+        const std::string table = writeStrFile(run.folder, "ja.str", {{"IDS_A", "日本語"}});
+        run.start();
+        QCOMPARE(run.failures.size(), reported ? 1u : 0u);
+        if (reported) {
+            QCOMPARE(run.failures[0].text, QString::fromStdString(run.folder.path("quillane.ini"))
+                                               + " の CodePage「" + setting + "」は使えません。コードページ 932 を使います.");
+        }
+        // The table is in the default code page, and nothing more is said.
+        run.load(table);
+        QCOMPARE(run.row(0)[3], QStringLiteral("日本語"));
+        run.end();
+        QCOMPARE(run.failures.size(), reported ? 1u : 0u);
+    }
+
     void readOnlySettingsFileIsReportedAfterTheBackup()
     {
         WindowUnderTest run;

@@ -36,7 +36,8 @@ void WindowUnderTest::start()
     setup.runFileDialog = [this](QFileDialog& dialog) -> std::optional<QString> {
         dialogs.push_back({dialog.objectName(), dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(),
                            dialog.acceptMode(), dialog.fileMode(),
-                           !dialog.testOption(QFileDialog::DontConfirmOverwrite), preselectedFile(dialog)});
+                           !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                           dialog.testOption(QFileDialog::DontUseNativeDialog), preselectedFile(dialog)});
         const QString answer = answers.empty() ? QString() : answers.front();
         if (!answers.empty())
             answers.pop_front();

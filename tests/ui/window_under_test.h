@@ -28,6 +28,7 @@ struct DialogRun {
     QFileDialog::AcceptMode acceptMode;
     QFileDialog::FileMode fileMode;
     bool confirmsOverwrite;
+    bool qtOwn;        // Qt's own dialog, never the desktop's native one
     QString fileName;  // the name the dialog opened with
 };
 

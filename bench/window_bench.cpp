@@ -56,7 +56,7 @@ public:
     {
         std::filesystem::create_directories(m_folder);
         WindowSetup setup;
-        setup.programFolder = m_folder.string() + "/";
+        setup.files = userFilesIn(m_folder.string() + "/");
         setup.runFileDialog = [this](QFileDialog&) { return std::optional<QString>(m_answer); };
         setup.reportFailure = [](QWidget*, const QString&, const QString& text) { qFatal("%s", qPrintable(text)); };
         m_window = std::make_unique<TfmMain>(std::move(setup));

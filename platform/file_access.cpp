@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -314,126 +312,6 @@ std::string readWholeFile(const std::string& path, const std::function<std::stri
     }
     ::close(fd);
     return content;
-}
-
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path)
-{
-    // Replace the file a link points at, not the link.
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        m_path = resolved;
-        std::free(resolved);
-    }
-    mode_t mode = 0666;
-    struct stat status {};
-    if (::stat(m_path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            throw Failure(fileErrorMessage(EISDIR));
-        }
-        if (!S_ISREG(status.st_mode)) {
-            // A device or a pipe is written directly: it cannot be replaced by renaming.
-            // Opening does not wait for a pipe's reader: without one it fails at once.
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
-            if (m_fd < 0) {
-                throw Failure(fileErrorMessage(errno));
-            }
-            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-            m_buffer.reserve(kBlockSize);
-            return;
-        }
-        // An existing file that may not be written must not be replaced behind its back.
-        const int probe = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (probe < 0) {
-            throw Failure(fileErrorMessage(errno));
-        }
-        ::close(probe);
-        mode = status.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    const std::filesystem::path target(m_path);
-    std::string tempName = ".";  // appended piece by piece: GCC 12 warns falsely on "." + name
-    tempName.append(target.filename().string()).append(".XXXXXX");
-    m_tempPath = (target.parent_path() / tempName).string();
-    m_fd = ::mkstemp(m_tempPath.data());
-    if (m_fd < 0) {
-        throw Failure(fileErrorMessage(errno));
-    }
-    ::fchmod(m_fd, mode);
-    m_buffer.reserve(kBlockSize);
-}
-
-AtomicFileWriter::~AtomicFileWriter()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
-    if (!m_committed && !m_tempPath.empty()) {
-        ::unlink(m_tempPath.c_str());
-    }
-}
-
-void AtomicFileWriter::write(std::string_view bytes)
-{
-    if (m_buffer.size() + bytes.size() > kBlockSize) {
-        flush();
-    }
-    if (bytes.size() > kBlockSize) {
-        m_buffer = bytes;
-        flush();
-        return;
-    }
-    m_buffer.append(bytes);
-}
-
-void AtomicFileWriter::flush()
-{
-    const char* data = m_buffer.data();
-    std::size_t left = m_buffer.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw Failure(fileErrorMessage(errno));
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (!m_tempPath.empty() && !m_buffer.empty()) {
-        // The disk starts on these bytes now, while the rest is being made, so that the sync
-        // before the rename has less left to wait for. A failure shows there, if anywhere.
-        ::sync_file_range(m_fd, static_cast<off_t>(m_written), static_cast<off_t>(m_buffer.size()),
-                          SYNC_FILE_RANGE_WRITE);
-        m_written += m_buffer.size();
-    }
-    m_buffer.clear();
-}
-
-void AtomicFileWriter::commit()
-{
-    flush();
-    if (m_tempPath.empty()) {  // written directly
-        const int closed = ::close(m_fd);
-        m_fd = -1;
-        if (closed != 0) {
-            throw Failure(fileErrorMessage(errno));
-        }
-        m_committed = true;
-        return;
-    }
-    if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
-        const int error = errno;
-        m_fd = -1;
-        throw Failure(fileErrorMessage(error));
-    }
-    m_fd = -1;
-    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
-        throw Failure(fileErrorMessage(errno));
-    }
-    m_committed = true;
 }
 
 }  // namespace quillane

@@ -13,4 +13,7 @@ QString failureReportText(const QString& message);
 // The failure box: error icon, OK button, captioned with the program's name.
 void showFailureBox(QWidget* parent, const QString& caption, const QString& text);
 
+// The report where no box can be answered: "<program name>: <text>" on stderr.
+void printFailure(const QString& text);
+
 }  // namespace quillane

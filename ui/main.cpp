@@ -1,18 +1,22 @@
 // quillane: the window for maintaining STR string tables.
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+
 #include "platform/malloc_tuning.h"
 #include "ui/main_window.h"
-#include "ui/termination_signals.h"
+#include "ui/window_application.h"
 
 int main(int argc, char** argv)
 {
     quillane::tuneMalloc();
-    QApplication application(argc, argv);
+    // A write into a pipe whose reader has gone fails with its message instead of ending the
+    // program without its exit backup.
+    std::signal(SIGPIPE, SIG_IGN);
+    quillane::WindowApplication application(argc, argv);
 
     // Every text of the window is Japanese; Qt's own (dialog buttons, file dialog) too.
     QTranslator qtTexts;
@@ -21,7 +25,5 @@ int main(int argc, char** argv)
         application.installTranslator(&qtTexts);
 
     quillane::TfmMain fmMain(quillane::WindowSetup::forProgram());
-    quillane::closeOnTerminationSignals(fmMain);
-    fmMain.show();
-    return application.exec();
+    return application.run(fmMain);
 }

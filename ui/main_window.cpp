@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -20,16 +22,18 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/feedback.h"
 #include "platform/memory_check.h"
 #include "platform/settings_file.h"
 #include "table/table_file.h"
 #include "ui/failure_report.h"
+#include "ui/regular_files_only.h"
 #include "ui/row_table_model.h"
-#include "ui/window_feedback.h"
 
 namespace quillane {
 
@@ -39,16 +43,11 @@ constexpr const char* kFileSection = "File Section";
 constexpr const char* kOpenFileKey = "Last Openfile";
 constexpr const char* kSaveFileKey = "Last Savefile";
 
-std::string settingsPath(const WindowSetup& setup)
-{
-    return setup.programFolder + "quillane.ini";
-}
-
 // The value of the optional key CodePage of section "Text Section" (read, never written): the
 // number of the table code page; empty when missing.
 std::string codePageSetting(const WindowSetup& setup)
 {
-    return SettingsFile(settingsPath(setup)).read("Text Section", "CodePage");
+    return SettingsFile(setup.files.settingsPath).read("Text Section", "CodePage");
 }
 
 // The code page a setting names, or nothing when it names none this system can convert.
@@ -113,6 +112,26 @@ std::vector<std::string> localPaths(const QMimeData* mimeData)
     return paths;
 }
 
+// Before the exit backup is replaced, the one it replaces becomes "backup.str.1": a second
+// window that closes after the first (or a run that loads nothing) does not destroy the
+// backup of the window that closed before it. Only a regular file is kept so; anything else
+// in the backup's place is left for the save to report.
+void keepPreviousBackup(const std::string& backupPath)
+{
+    struct stat status {};
+    if (::lstat(backupPath.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        std::rename(backupPath.c_str(), (backupPath + ".1").c_str());
+}
+
+// Writes a remembered file name unless this window left it alone and another window has
+// changed it in the file since this one read it: two windows then keep each other's choices.
+void rememberFileName(SettingsFile& settings, const char* key, const std::string& readAtStart,
+                      const std::string& current)
+{
+    if (current != readAtStart || settings.read(kFileSection, key) == readAtStart)
+        settings.write(kFileSection, key, current);
+}
+
 }  // namespace
 
 TfmMain::TfmMain(WindowSetup setup, QWidget* parent)
@@ -130,7 +149,7 @@ TfmMain::TfmMain(WindowSetup setup, QWidget* parent)
     resize(647, 560);
 
     buildLayout();
-    m_feedback = std::make_unique<WindowFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
+    m_feedback = std::make_unique<StoppableFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
     buildActions();
     buildMenus();
     FormCreate();
@@ -330,11 +349,13 @@ void TfmMain::FormCreate()
 {
     // A code page that cannot be used is said once, at start; the table then has the default.
     if (!m_codePageSetting.empty() && !usableCodePage(m_codePageSetting))
-        reportFailure(settingsPath(m_setup) + " の CodePage「" + m_codePageSetting + "」は使えません。コードページ "
+        reportFailure(m_setup.files.settingsPath + " の CodePage「" + m_codePageSetting + "」は使えません。コードページ "
                       + std::to_string(CodePage::kDefault) + " を使います");
-    SettingsFile settings(settingsPath(m_setup));
-    m_openFileName = fromBytes(settings.read(kFileSection, kOpenFileKey));
-    m_saveFileName = fromBytes(settings.read(kFileSection, kSaveFileKey));
+    SettingsFile settings(m_setup.files.settingsPath);
+    m_rememberedOpenFile = settings.read(kFileSection, kOpenFileKey);
+    m_rememberedSaveFile = settings.read(kFileSection, kSaveFileKey);
+    m_openFileName = fromBytes(m_rememberedOpenFile);
+    m_saveFileName = fromBytes(m_rememberedSaveFile);
 
     setAcceptDrops(true);
 
@@ -354,15 +375,44 @@ void TfmMain::FormDestroy()
     // commands must not run on a window half destroyed.
     m_feedback->stopYielding();
     hide();
+    writeExitFiles(*m_feedback);
+    setAcceptDrops(false);
+}
+
+// Every end of the program that the process sees comes here, once: the window's destruction
+// and an exit that skips it.
+void TfmMain::writeExitFiles(Feedback& feedback)
+{
+    if (std::exchange(m_exitFilesWritten, true))
+        return;
     try {
-        SaveTable(m_setup.programFolder + "backup.str", m_table, *m_feedback);
-        SettingsFile settings(settingsPath(m_setup));
-        settings.write(kFileSection, kOpenFileKey, toBytes(m_openFileName));
-        settings.write(kFileSection, kSaveFileKey, toBytes(m_saveFileName));
+        keepPreviousBackup(m_setup.files.backupPath);
+        SaveTable(m_setup.files.backupPath, m_table, feedback);
+        SettingsFile settings(m_setup.files.settingsPath);
+        rememberFileName(settings, kOpenFileKey, m_rememberedOpenFile, toBytes(m_openFileName));
+        rememberFileName(settings, kSaveFileKey, m_rememberedSaveFile, toBytes(m_saveFileName));
     } catch (const std::exception& failure) {
         reportFailure(failureMessage(failure));
     }
-    setAcceptDrops(false);
+}
+
+void TfmMain::endOnSignal()
+{
+    m_reportOnStderr = true;
+    if (m_busy)
+        m_feedback->requestStop(true);
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this)
+        dialog->close();
+    close();
+}
+
+void TfmMain::endWithoutWindow()
+{
+    // Nothing may be drawn or asked now: the display may be gone.
+    m_reportOnStderr = true;
+    m_feedback->stopYielding();
+    SilentFeedback silent;
+    writeExitFiles(silent);
 }
 
 void TfmMain::runCommand(const std::function<void()>& command)
@@ -378,6 +428,7 @@ void TfmMain::runCommand(const std::function<void()>& command)
     } catch (const std::exception& caught) {
         failure = failureMessage(caught);
     }
+    m_feedback->requestStop(false);
     m_feedback->flush();
     m_busy = false;
 
@@ -393,8 +444,11 @@ void TfmMain::runCommand(const std::function<void()>& command)
 
 void TfmMain::reportFailure(const std::string& message)
 {
-    m_setup.reportFailure(isVisible() ? this : nullptr, QCoreApplication::applicationName(),
-                          failureReportText(QString::fromStdString(message)));
+    const QString text = failureReportText(QString::fromStdString(message));
+    if (m_reportOnStderr)
+        printFailure(text);
+    else
+        m_setup.reportFailure(isVisible() ? this : nullptr, QCoreApplication::applicationName(), text);
 }
 
 std::optional<QString> TfmMain::runFileDialog(QFileDialog& dialog, QString& fileName)
@@ -448,7 +502,13 @@ void TfmMain::dropEvent(QDropEvent* event)
     // The drop is answered first; the merge runs once the drag has ended.
     QMetaObject::invokeMethod(
         this,
-        [this, paths = localPaths(event->mimeData())] { runCommand([this, paths] { WMDropFiles(paths); }); },
+        [this, paths = localPaths(event->mimeData())] {
+            runCommand([this, paths] {
+                for (const std::string& path : paths)
+                    refuseAllButRegularFiles(path);
+                WMDropFiles(paths);
+            });
+        },
         Qt::QueuedConnection);
 }
 

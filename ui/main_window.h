@@ -13,6 +13,7 @@
 #include "platform/text_comparison.h"
 #include "table/clipboard_text.h"
 #include "table/row_table.h"
+#include "ui/stoppable_feedback.h"
 #include "ui/window_setup.h"
 
 class QFileDialog;
@@ -29,7 +30,6 @@ class QTableView;
 namespace quillane {
 
 class RowTableModel;
-class WindowFeedback;
 
 // The main window fmMain: the row table in LstView, the commands in the menu bar and in the
 // list's popup menu, the file dialogs, and the status bar with the status line and PrgBar.
@@ -50,6 +50,16 @@ public:
 
     // Files dropped on the window: whole local paths in the order of the drop.
     void WMDropFiles(const std::vector<std::string>& paths);
+
+    // The program is told to end (a termination signal): a running operation ends at its next
+    // yield, an open dialog closes, then the window closes as the user closes it. Failures go
+    // to stderr from now on, as nobody may be there to answer a message box.
+    void endOnSignal();
+    // The process exits while the window is still there (the display connection broke): the
+    // exit backup and the settings are written without drawing anything.
+    void endWithoutWindow();
+    // Shows a failure in the failure box, or on stderr once the program is ending.
+    void reportFailure(const std::string& message);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,9 +83,9 @@ private:
     std::unique_ptr<QFileDialog> createSvDlg();
     void FormCreate();
     void FormDestroy();
+    void writeExitFiles(Feedback& feedback);
 
     void runCommand(const std::function<void()>& command);
-    void reportFailure(const std::string& message);
     std::optional<QString> runFileDialog(QFileDialog& dialog, QString& fileName);
     bool acceptsDrop(const QMimeData* mimeData) const;
 
@@ -106,16 +116,21 @@ private:
     TextComparison m_comparison;
     RowTable m_table;
     std::unique_ptr<RowTableModel> m_model;  // destroyed before the table it observes
-    std::unique_ptr<WindowFeedback> m_feedback;
+    std::unique_ptr<StoppableFeedback> m_feedback;
 
     // The file names of the open dialog OpDlg and the save dialog SvDlg: remembered from the
     // last run, then the last confirmed choice.
     QString m_openFileName;
     QString m_saveFileName;
+    // The two names as the settings file gave them at start.
+    std::string m_rememberedOpenFile;
+    std::string m_rememberedSaveFile;
 
     bool m_busy = false;
     bool m_closePending = false;
     bool m_showingSelection = false;
+    bool m_reportOnStderr = false;
+    bool m_exitFilesWritten = false;
     std::vector<std::function<void()>> m_deferred;
 
     // The designed components, by their designer names.

@@ -13,6 +13,7 @@
 #include "table/table_file.h"
 #include "ui/code_page_text.h"
 #include "ui/main_window.h"
+#include "ui/regular_files_only.h"
 #include "ui/row_table_model.h"
 #include "ui/window_feedback.h"
 
@@ -44,9 +45,11 @@ void TfmMain::ActFileLoadStrExecute()
     std::optional<QString> path = runFileDialog(*createOpDlg(), m_openFileName);
     if (!path)
         return;
+    const std::string file = QFile::encodeName(*path).toStdString();
+    refuseAllButRegularFiles(file);
     {
         BatchedUpdate update(m_table);
-        LoadTable(QFile::encodeName(*path).toStdString(), m_table, m_codePage, *m_feedback);
+        LoadTable(file, m_table, m_codePage, *m_feedback);
     }
     LstView->scrollToTop();  // a fresh table is shown from its first row
 }

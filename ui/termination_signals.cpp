@@ -3,11 +3,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+
+#include "ui/main_window.h"
 
 namespace quillane {
 
@@ -18,13 +19,15 @@ int g_signalSockets[2] = {-1, -1};
 
 void onTerminationSignal(int)
 {
+    const int savedErrno = errno;  // the interrupted code may be about to read it
     const char byte = 1;
     [[maybe_unused]] ssize_t written = ::write(g_signalSockets[0], &byte, 1);
+    errno = savedErrno;
 }
 
 }  // namespace
 
-void closeOnTerminationSignals(QWidget& window)
+void closeOnTerminationSignals(TfmMain& window)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSockets) != 0)
         return;
@@ -32,16 +35,14 @@ void closeOnTerminationSignals(QWidget& window)
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char byte = 0;
         [[maybe_unused]] ssize_t got = ::read(g_signalSockets[1], &byte, 1);
-        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != &window)
-            dialog->close();
-        window.close();
+        window.endOnSignal();
     });
 
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
         sigaction(signal, &action, nullptr);
 }
 

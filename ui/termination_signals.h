@@ -1,12 +1,12 @@
 #pragma once
 
-class QWidget;
-
 namespace quillane {
 
-// Turns SIGTERM, SIGINT and SIGHUP into a close of the window (and of a dialog open over it),
-// so that a program ended from outside still ends as a close does: the running operation
-// finishes and the exit backup is written.
-void closeOnTerminationSignals(QWidget& window);
+class TfmMain;
+
+// Turns SIGTERM, SIGINT, SIGHUP and SIGQUIT into the end of the program as a close of the
+// window ends it: a running operation stops at its next yield, a dialog open over the window
+// closes, and the exit backup and the settings are written.
+void closeOnTerminationSignals(TfmMain& window);
 
 }  // namespace quillane

@@ -22,7 +22,10 @@ std::string executableFolder()
 WindowSetup WindowSetup::forProgram()
 {
     WindowSetup setup;
-    setup.programFolder = executableFolder();
+    const ProgramPlace place = currentProgramPlace(executableFolder());
+    setup.files = userFilesFor(place);
+    if (runsInstalled(place))
+        createUserFolders(setup.files);
     setup.runFileDialog = [](QFileDialog& dialog) -> std::optional<QString> {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;

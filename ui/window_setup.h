@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/user_files.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -14,8 +16,8 @@ namespace quillane {
 // What the main window takes from its surroundings. The program uses forProgram(); the tests
 // give a folder of their own, answer the file dialogs and record the failure boxes.
 struct WindowSetup {
-    // The folder of quillane.ini and backup.str, ending with "/".
-    std::string programFolder;
+    // Where quillane.ini and backup.str are.
+    UserFiles files;
     // Runs a file dialog: the chosen full path, or nothing when the user cancels.
     std::function<std::optional<QString>(QFileDialog& dialog)> runFileDialog;
     // Shows a failure: the box's caption and its text.
@@ -23,7 +25,8 @@ struct WindowSetup {
     // How often a long operation lets the window repaint, at most.
     int yieldIntervalMs = 16;
 
-    // The folder of the running executable, the real dialogs and the real failure box.
+    // The user's files where the running program keeps them, the real dialogs and the real
+    // failure box.
     static WindowSetup forProgram();
 };
 

@@ -30,6 +30,7 @@ namespace {
 using test::Deadline;
 using test::ImmutableFlag;
 using test::Mount;
+using test::namesIn;
 using test::readFile;
 using test::RecordingFeedback;
 using test::UnprivilegedFileAccess;
@@ -43,14 +44,6 @@ const char* const kNoFileUser = "cannot change the file-system user ID here";
 
 const std::string kOldTable =
     "TXT\r\nNumStrings 1\r\nStringInfo\r\n\tID     \"IDS_OLD\"\r\n\tValue  \"saved before\"\r\n";
-
-std::set<std::string> namesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // Every field of every row, to see that a failed operation left the table as it was.
 std::vector<std::string> rowsOf(const RowTable& table)
@@ -137,15 +130,21 @@ TEST_F(FailureInjection, SaveOntoAFullDeviceFails)
     expectSaveFails("/dev/full", kDiskFull);
 }
 
-TEST_F(FailureInjection, SaveIntoAnImmutableFolderKeepsTheOldFile)
+// A folder that takes no new file: a new file cannot be saved there, and a file that is there
+// is written in place (its copy of the old bytes goes to the temporary folder).
+TEST_F(FailureInjection, SaveIntoAnImmutableFolderWritesOnlyItsFileInPlace)
 {
     const std::string path = folder("locked") + "/backup.str";
     std::ofstream(path, std::ios::binary) << kOldTable;
+    RecordingFeedback feedback;
+    SaveTable(m_dir.path("expected.str"), m_table, feedback);
     const ImmutableFlag locked(m_dir.path("locked"));
     if (!locked.isSet())
         GTEST_SKIP() << kNoImmutable;
-    expectSaveFails(path, kAccessDenied);
     expectSaveFails(m_dir.path("locked/new.str"), kAccessDenied);
+    SaveTable(path, m_table, feedback);
+    EXPECT_EQ(readFile(path), readFile(m_dir.path("expected.str")));
+    EXPECT_EQ(namesIn(m_dir.path("locked")), std::set<std::string>{"backup.str"});
 }
 
 TEST_F(FailureInjection, SaveIntoAReadOnlyMountKeepsTheOldFile)
@@ -295,14 +294,16 @@ TEST_F(SettingsFileFailure, ImmutableFile)
     expectWriteFails(path);
 }
 
-TEST_F(SettingsFileFailure, ImmutableFolder)
+// A folder that takes no new file still lets its settings file be written, in place.
+TEST_F(SettingsFileFailure, ImmutableFolderTakesTheSettingsInPlace)
 {
     const std::string path = folder("program") + "/quillane.ini";
     std::ofstream(path, std::ios::binary) << kSettings;
     const ImmutableFlag locked(m_dir.path("program"));
     if (!locked.isSet())
         GTEST_SKIP() << kNoImmutable;
-    expectWriteFails(path);
+    SettingsFile(path).write("File Section", "Last Savefile", "/data/b.str");
+    EXPECT_EQ(readFile(path), "[File Section]\r\nLast Openfile=/data/a.str\r\nLast Savefile=/data/b.str\r\n");
 }
 
 TEST_F(SettingsFileFailure, ReadOnlyMount)

@@ -1,7 +1,9 @@
-// Start and end of the program: the settings file, the exit backup, and what arrives while a
-// long operation lets the window repaint.
+// Start and end of the program: the settings file, the exit backup, two windows of one user,
+// what the window refuses to read, and what arrives while an operation lets the window repaint.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QTableView>
@@ -129,6 +131,56 @@ private slots:
         run.end();
         QCOMPARE(run.failures.size(), 1u);
         QVERIFY(!std::filesystem::exists(run.folder.path("quillane.ini")));
+    }
+
+    // Closing a second window, one that loaded nothing, leaves the first window's table in the
+    // previous backup; each window keeps the file name it chose, and the other's too.
+    void aSecondWindowKeepsTheFirstWindowsWork()
+    {
+        WindowUnderTest first;
+        const std::string folder = first.folder.path("");
+        WindowUnderTest second(folder);
+        const std::string opened = writeStrFile(first.folder, "table.str", {{"IDS_A", "表"}, {"IDS_B", "ソ"}});
+        first.load(opened);
+        second.answerDialog(QString::fromStdString(first.folder.path("saved.str")));
+        second.trigger("ActFileSaveStr");
+
+        first.end();
+        const std::string firstBackup = readFile(first.folder.path("backup.str"));
+        QVERIFY(firstBackup.starts_with("TXT\r\nNumStrings 2\r\n"));
+        second.end();
+        QCOMPARE(readFile(first.folder.path("backup.str")), "TXT\r\nNumStrings 0\r\n");
+        QCOMPARE(readFile(first.folder.path("backup.str.1")), firstBackup);
+        QCOMPARE(readFile(first.folder.path("quillane.ini")),
+                 "[File Section]\r\nLast Openfile=" + opened + "\r\nLast Savefile=" + first.folder.path("saved.str") +
+                     "\r\n");
+        QVERIFY(first.failures.empty() && second.failures.empty());
+    }
+
+    // A pipe whose writer stays open, or a device, would keep the window reading for ever: the
+    // drop and the open dialog refuse it, naming it, and the table stays as it was.
+    void pipesAndDevicesAreRefused()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "table.str", numberedEntries(2)));
+        const std::string pipe = run.folder.path("pipe.str");
+        QCOMPARE(mkfifo(pipe.c_str(), 0600), 0);
+        const int writer = open(pipe.c_str(), O_RDWR);  // a writer that never finishes
+        const std::string drop = writeStrFile(run.folder, "drop.str", {{"IDS_1", "x"}});
+
+        for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+            run.failures.clear();
+            QVERIFY(run.drop({drop, path}));
+            QTRY_COMPARE(run.failures.size(), 1u);
+            run.load(path);
+            QCOMPARE(run.failures.size(), 2u);
+            const QString refusal = QStringLiteral("ファイル \"%1\" は開けません。指定されたパスはファイルではありません.")
+                                        .arg(QString::fromStdString(path));
+            QCOMPARE(run.failures[0].text, refusal);
+            QCOMPARE(run.failures[1].text, refusal);
+            QCOMPARE(run.column(3), QStringList({QStringLiteral("テキスト1"), QStringLiteral("テキスト2")}));
+        }
+        close(writer);
     }
 
     void whatArrivesDuringALoadWaitsForIt()

@@ -32,7 +32,7 @@ QString preselectedFile(const QFileDialog& dialog)
 void WindowUnderTest::start()
 {
     WindowSetup setup;
-    setup.programFolder = folder.path("");
+    setup.files = userFilesIn(m_filesFolder.empty() ? folder.path("") : m_filesFolder);
     setup.runFileDialog = [this](QFileDialog& dialog) -> std::optional<QString> {
         dialogs.push_back({dialog.objectName(), dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(),
                            dialog.acceptMode(), dialog.fileMode(),

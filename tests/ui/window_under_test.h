@@ -43,6 +43,8 @@ struct ReportedFailure {
 class WindowUnderTest {
 public:
     WindowUnderTest() { start(); }
+    // A further window of the same program, whose settings file and backup lie in `filesFolder`.
+    explicit WindowUnderTest(std::string filesFolder) : m_filesFolder(std::move(filesFolder)) { start(); }
     ~WindowUnderTest() { end(); }
 
     void start();  // a run of the program: the window is created and shown
@@ -77,6 +79,7 @@ public:
     std::vector<ReportedFailure> failures;
 
 private:
+    std::string m_filesFolder;  // empty: `folder`
     std::unique_ptr<TfmMain> m_window;
 };
 

@@ -1,0 +1,54 @@
+#include "ui/window_application.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/memory_check.h"
+#include "ui/failure_report.h"
+#include "ui/main_window.h"
+#include "ui/termination_signals.h"
+
+namespace quillane {
+
+namespace {
+
+// The window of the running event loop, for the exit handler.
+TfmMain* g_runningWindow = nullptr;
+
+void writeExitFilesOfRunningWindow()
+{
+    if (TfmMain* window = std::exchange(g_runningWindow, nullptr))
+        window->endWithoutWindow();
+}
+
+}  // namespace
+
+WindowApplication::WindowApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+int WindowApplication::run(TfmMain& window)
+{
+    m_window = &window;
+    closeOnTerminationSignals(window);
+    g_runningWindow = &window;
+    std::atexit(writeExitFilesOfRunningWindow);
+    window.show();
+    const int status = exec();
+    g_runningWindow = nullptr;
+    m_window = nullptr;
+    return status;
+}
+
+bool WindowApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        if (m_window)
+            m_window->reportFailure(failureMessage(failure));
+        else
+            printFailure(failureReportText(QString::fromStdString(failureMessage(failure))));
+    }
+    return false;
+}
+
+}  // namespace quillane

@@ -1,21 +1,27 @@
 // quillane-cli: the merges of the window, for scripts and pipelines.
 
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <future>
+#include <cerrno>
+#include <csignal>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cli/drop_reading.h"
+#include "cli/exit_without_freeing.h"
+#include "cli/failure_naming.h"
+#include "cli/options.h"
+#include "cli/rereadable_input.h"
 #include "cli/row_listing.h"
+#include "cli/standard_output.h"
 #include "cli/terminal_feedback.h"
+#include "files/delimited_file.h"
 #include "files/entry_list.h"
 #include "merge/apply_merge_list.h"
-#include "merge/drop_processing.h"
 #include "platform/code_page.h"
 #include "platform/failure.h"
 #include "platform/feedback.h"
@@ -30,165 +36,94 @@ namespace {
 
 using namespace quillane;
 
-constexpr const char* kUsage = R"(使い方:
-  quillane-cli entries FILE...
-      FILE を一回のドロップと同じく読み（STR として、項目がなければ区切りテキストとして）、
-      指定順に一つの結合リストにまとめて標準出力に書きます（1 行 1 項目「ID=テキスト」、CR LF）。
-  quillane-cli load TABLE [OPTIONS]
-      TABLE を読み込み、最後のステータス行を表示します。
-  quillane-cli merge TABLE DROP... [OPTIONS]
-      TABLE を読み込み、DROP を一回のドロップとしてマージし、結果行を表示します。
-
-OPTIONS（コマンドの後にこの順で適用）:
-  --sort K        列の並べ替えと同じくキー K（-5 から 5）で行を並べ替える
-  --rows FILE     行の表を書く（1 行 1 行、番号・状態・ID・現テキスト・前テキストを引用符で囲み
-                  カンマ区切り、CR LF; FILE が - なら標準出力）
-  -o FILE         表を STR ファイル FILE に保存する
-  --codepage CP   表のコードページ（既定 932）
-  --help          この使い方を表示する
-
-終了ステータス: 0 成功, 1 失敗（メッセージを標準エラーに出力）, 2 使い方の誤り
-)";
-
-struct UsageError {
-    std::string message;
-};
-
-struct Options {
-    std::string command;
-    std::vector<std::string> files;
-    std::optional<int> sortKey;
-    std::optional<std::string> rowsPath;
-    std::optional<std::string> outputPath;
-    int codePage = CodePage::kDefault;
-};
-
-int parseNumber(const std::string& text, const char* option)
+// Without a table there is nothing to merge into: a mistyped name would load as an empty
+// table, and -o would save that over the file it meant to update. (The window loads a
+// missing file as an empty table; /dev/null gives one here.)
+void requireTable(const std::string& path)
 {
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size()) {
-        throw UsageError{std::string(option) + " には整数を指定してください: " + text};
-    }
-    return value;
-}
-
-Options parseArguments(int argc, char** argv)
-{
-    Options options;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](const char* option) -> const std::string& {
-            if (i + 1 >= args.size()) {
-                throw UsageError{std::string(option) + " に値がありません"};
-            }
-            return args[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.command = "help";
-            return options;
-        } else if (arg == "--sort") {
-            options.sortKey = parseNumber(value("--sort"), "--sort");
-            if (*options.sortKey < -5 || *options.sortKey > 5) {
-                throw UsageError{"--sort のキーは -5 から 5 です: " + args[i]};
-            }
-        } else if (arg == "--rows") {
-            options.rowsPath = value("--rows");
-        } else if (arg == "-o") {
-            options.outputPath = value("-o");
-        } else if (arg == "--codepage") {
-            options.codePage = parseNumber(value("--codepage"), "--codepage");
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError{"不明なオプションです: " + arg};
-        } else if (options.command.empty()) {
-            options.command = arg;
-        } else {
-            options.files.push_back(arg);
-        }
-    }
-    if (options.command.empty()) {
-        throw UsageError{"コマンドがありません"};
-    }
-    const std::size_t needed = options.command == "merge" ? 2 : 1;
-    if (options.command != "entries" && options.command != "load" && options.command != "merge") {
-        throw UsageError{"不明なコマンドです: " + options.command};
-    }
-    if (options.files.size() < needed || (options.command == "load" && options.files.size() != 1)) {
-        throw UsageError{"ファイルの数が合いません"};
-    }
-    if (options.command == "entries" && (options.sortKey || options.rowsPath || options.outputPath)) {
-        throw UsageError{"entries にはオプション --sort, --rows, -o は使えません"};
-    }
-    return options;
-}
-
-void writeOutput(const std::string& path, const std::string& bytes)
-{
-    if (path == "-") {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    struct stat status {};
+    if (path == kStandardStream) {
         return;
     }
-    AtomicFileWriter writer(path);
-    writer.write(bytes);
-    writer.commit();
+    if (::stat(path.c_str(), &status) != 0) {
+        throw Failure(openFailureMessage(path, errno));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw Failure(openFailureMessage(path, EISDIR));
+    }
 }
 
-// The combined list of a drop, read with a code page and comparison of its own: they are
-// not shared between threads.
-EntryList readDrop(const std::vector<std::string>& paths, int codePageNumber)
+std::string encoded(std::string bytes, const Options& options, const CodePage& codePage)
 {
-    const CodePage codePage(codePageNumber);
+    return options.encoding == Options::Encoding::Utf8 ? codePage.toUtf8(bytes) : bytes;
+}
+
+// Writes the bytes to the file, or to standard output for "-".
+void writeData(const std::string& path, const std::string& bytes)
+{
+    if (path == kStandardStream) {
+        writeStandardOutput(bytes);
+        return;
+    }
+    concerning(path, [&] {
+        AtomicFileWriter writer(path);
+        writer.write(bytes);
+        writer.commit();
+    });
+}
+
+void saveTable(const std::string& path, const RowTable& table)
+{
+    if (path == kStandardStream) {
+        formatTable(table, writeStandardOutput);
+        return;
+    }
+    concerning(path, [&] {
+        SilentFeedback feedback;
+        SaveTable(path, table, feedback);
+    });
+}
+
+int listEntries(const Options& options, const CodePage& codePage)
+{
     const TextComparison comparison(codePage);
-    SilentFeedback feedback;
-    return ReadDroppedFiles(paths, comparison, feedback);
+    EntryList entries;
+    {
+        TerminalFeedback feedback(codePage);
+        entries = readDrop(options.files, comparison, feedback);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < entries.count(); ++i) {
+        out += entries.lineAt(i);
+        out += "\r\n";
+    }
+    writeStandardOutput(encoded(std::move(out), options, codePage));
+    exitWithoutFreeing(0);
+    return 0;
 }
 
-int run(const Options& options)
+int loadAndMerge(const Options& options, const CodePage& codePage)
 {
-    // The dropped files do not depend on the table: they are read and combined on a second
-    // core while the table loads. Every one is read before anything is applied, as in a drop
-    // on the window, and a failure to load the table is reported before one to read them.
-    // The future is never destroyed, as destroying it waits for the drop: a failure to load the
-    // table is reported at once, even when a dropped file is a pipe that is still open.
-    std::future<EntryList>& combined = *new std::future<EntryList>;
+    const std::string& tablePath = options.files[0];
+    requireTable(tablePath);
+    std::optional<DropReading> drop;
     if (options.command == "merge") {
-        const std::vector<std::string> drops(options.files.begin() + 1, options.files.end());
-        combined = std::async(std::launch::async, [drops, page = options.codePage] { return readDrop(drops, page); });
-    }
-    const CodePage codePage(options.codePage);
-
-    if (options.command == "entries") {
-        const TextComparison comparison(codePage);
-        TerminalFeedback feedback(codePage);
-        const EntryList entries = ReadDroppedFiles(options.files, comparison, feedback);
-        std::string out;
-        for (std::size_t i = 0; i < entries.count(); ++i) {
-            out += entries.lineAt(i);
-            out += "\r\n";
-        }
-        writeOutput("-", out);
-        return 0;
+        drop.emplace(std::vector<std::string>(options.files.begin() + 1, options.files.end()),
+                     options.codePage);
     }
 
-    // Ownership ends with the process (see main).
-    RowTable& table = *new RowTable(codePage);
+    RowTable table(codePage);
     std::string statusLine;
     {
         TerminalFeedback feedback(codePage);
-        LoadTable(options.files[0], table, codePage, feedback);
+        concerning(tablePath, [&] { LoadTable(rereadablePath(tablePath), table, codePage, feedback); });
         statusLine = feedback.status();
-        if (combined.valid()) {
+        if (drop) {
             // The merge begins by putting the rows in row-number order: done while the drop
             // may still be read, it finds them in order.
             table.sortByKey(1);
             const TextComparison comparison(codePage);
-            EntryList entries = combined.get();
+            EntryList entries = drop->combined();
             ApplyMergeList(entries, table, comparison, feedback);
             statusLine = feedback.status();
         }
@@ -197,14 +132,34 @@ int run(const Options& options)
         table.sortByKey(*options.sortKey);
     }
     if (options.rowsPath) {
-        writeOutput(*options.rowsPath, listRows(table));
+        writeData(*options.rowsPath, encoded(listRows(table), options, codePage));
     }
     if (options.outputPath) {
-        SilentFeedback feedback;
-        SaveTable(*options.outputPath, table, feedback);
+        saveTable(*options.outputPath, table);
     }
-    std::cout << statusLine << '\n';
+    // Standard output holds the data alone when it carries some.
+    statusLine += '\n';
+    if (options.rowsPath == kStandardStream || options.outputPath == kStandardStream) {
+        std::cerr << statusLine;
+    } else {
+        writeStandardOutput(statusLine);
+    }
+    exitWithoutFreeing(0);
     return 0;
+}
+
+int run(const Options& options)
+{
+    if (options.command == "help") {
+        writeStandardOutput(usageText());
+        return 0;
+    }
+    if (options.command == "version") {
+        writeStandardOutput("quillane-cli " QUILLANE_VERSION "\n");
+        return 0;
+    }
+    const CodePage codePage(options.codePage);
+    return options.command == "entries" ? listEntries(options, codePage) : loadAndMerge(options, codePage);
 }
 
 }  // namespace
@@ -212,27 +167,21 @@ int run(const Options& options)
 int main(int argc, char** argv)
 {
     tuneMalloc();
+    // A write to a pipe whose reader has gone then fails with its message, as any failed write,
+    // instead of ending the process by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     try {
         options = parseArguments(argc, argv);
     } catch (const UsageError& error) {
-        std::cerr << "quillane-cli: " << error.message << "\n\n" << kUsage;
+        std::cerr << "quillane-cli: " << error.message << "\n\n" << usageText();
         return 2;
     }
-    if (options.command == "help") {
-        std::cout << kUsage;
-        return 0;
-    }
-    int status = 1;
     try {
-        status = run(options);
-    } catch (const Failure& failure) {
-        std::cerr << failureReportText(failure.what()) << '\n';
+        return run(options);
     } catch (const std::exception& error) {
         std::cerr << failureReportText(failureMessage(error)) << '\n';
     }
-    // Everything is written: end without freeing a table of maybe a million rows string by string.
-    std::cout.flush();
-    std::fflush(nullptr);
-    std::_Exit(status);
+    exitWithoutFreeing(1);
+    return 1;
 }

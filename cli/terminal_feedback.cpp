@@ -15,6 +15,25 @@ constexpr int kBarWidth = 30;
 
 }  // namespace
 
+std::string terminalText(std::string_view utf8)
+{
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool isC1 = byte == 0xC2 && i + 1 < utf8.size() &&
+                          static_cast<unsigned char>(utf8[i + 1]) <= 0x9F &&
+                          static_cast<unsigned char>(utf8[i + 1]) >= 0x80;
+        if (byte < 0x20 || byte == 0x7F || isC1) {
+            shown += '?';
+            i += isC1 ? 1 : 0;
+        } else {
+            shown += utf8[i];
+        }
+    }
+    return shown;
+}
+
 TerminalFeedback::TerminalFeedback(const CodePage& codePage)
     : m_codePage(codePage), m_isTerminal(::isatty(STDERR_FILENO) == 1)
 {
@@ -71,7 +90,7 @@ void TerminalFeedback::draw()
     const int filled = static_cast<int>(position * kBarWidth / maximum);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(kBarWidth, '.');
-    std::string item = m_codePage.toUtf8(m_item.substr(0, 40));
+    const std::string item = terminalText(m_codePage.toUtf8(m_item.substr(0, 40)));
     std::fprintf(stderr, "\r\033[K[%s] %3lld%% %s%s", bar.c_str(), position * 100 / maximum, m_label.c_str(),
                  item.c_str());
     std::fflush(stderr);

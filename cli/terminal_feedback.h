@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "platform/feedback.h"
 
@@ -44,5 +45,9 @@ private:
     unsigned long m_yields = 0;
     std::chrono::steady_clock::time_point m_nextDraw;
 };
+
+// The text as the progress line shows it: each control character (C0, DEL and C1), which a
+// terminal would act on instead of showing, becomes "?". IDs can hold any byte.
+std::string terminalText(std::string_view utf8);
 
 }  // namespace quillane

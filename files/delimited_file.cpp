@@ -123,12 +123,16 @@ void ParseDelimitedText(std::string_view content, EntryList& list, const CodePag
     }
 }
 
+std::string openFailureMessage(const std::string& path, int error)
+{
+    return "ファイル \"" + absolutePath(path) + "\" は開けません。" + systemErrorText(error);
+}
+
 void LoadDelimitedFile(const std::string& path, EntryList& list, const CodePage& codePage)
 {
     list.clear();
-    const std::string content = readWholeFile(path, [&path](int error) {
-        return "ファイル \"" + absolutePath(path) + "\" は開けません。" + systemErrorText(error);
-    });
+    const std::string content =
+        readWholeFile(path, [&path](int error) { return openFailureMessage(path, error); });
     ParseDelimitedText(content, list, codePage);
 }
 

@@ -92,6 +92,19 @@ void appendValueLine(std::string& out, std::string_view text)
     appendQuoted(out, text);
 }
 
+// A block gives the entry line ID "=" text, which splits at its first "=": an "=" inside the
+// block's ID ends the entry's ID there, and the rest of the block's ID joins the text.
+void splitAtFirstEquals(std::string& id, std::string& text)
+{
+    const std::size_t idLength = idOfLine(id).size();
+    if (idLength == id.size()) {
+        return;
+    }
+    text.insert(0, 1, '=');
+    text.insert(0, id, idLength + 1);
+    id.resize(idLength);
+}
+
 }  // namespace
 
 std::string_view trimBlanks(std::string_view text)
@@ -164,6 +177,7 @@ void readStrFile(const std::string& path, const CodePage& codePage, const StrEnt
         }
         text.clear();
         appendQuotedValue(line, text, codePage);
+        splitAtFirstEquals(id, text);
         sink(id, text);
     }
 }
@@ -173,10 +187,8 @@ void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codeP
     readStrFile(path, codePage, [&list](std::string_view id, std::string_view text) { list.append(id, text); });
 }
 
-void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback)
+void formatStrFile(std::size_t count, const StrEntryAt& entryAt, const StrTextSink& write)
 {
-    feedback.yield();
-    AtomicFileWriter writer(path);
     std::string chunk = "TXT\r\n" + strHeaderLine2(count) + "\r\n";
     chunk.reserve(kChunkSize + 4096);
     // The texts of a sorted or merged table lie all over memory: each one is asked for a few
@@ -195,11 +207,18 @@ void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& 
         appendValueLine(chunk, text);
         chunk.append(kLineEnd);
         if (chunk.size() >= kChunkSize) {
-            writer.write(chunk);
+            write(chunk);
             chunk.clear();
         }
     }
-    writer.write(chunk);
+    write(chunk);
+}
+
+void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback)
+{
+    feedback.yield();
+    AtomicFileWriter writer(path);
+    formatStrFile(count, entryAt, [&writer](std::string_view bytes) { writer.write(bytes); });
     writer.commit();
 }
 

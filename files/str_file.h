@@ -17,8 +17,9 @@ class Feedback;
 void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage);
 
 // The same reader handing each entry's ID and text to `sink` (the row table is filled without
-// building an entry list first). `blockSize` is what the file is read in; 0 leaves it to the
-// reader (tests take small ones, so that lines straddle blocks).
+// building an entry list first), split as the entry line splits: the block `ID "A=B"` /
+// `Value "C"` gives the ID "A" and the text "B=C". `blockSize` is what the file is read in;
+// 0 leaves it to the reader (tests take small ones, so that lines straddle blocks).
 using StrEntrySink = std::function<void(std::string_view id, std::string_view text)>;
 void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink,
                  std::size_t blockSize = 0);
@@ -34,6 +35,11 @@ void SaveStrFile(const std::string& path, const EntryList& list, Feedback& feedb
 // rows without building an entry list first).
 using StrEntryAt = std::function<std::pair<std::string_view, std::string_view>(std::size_t position)>;
 void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback);
+
+// The text that writeStrFile writes, handed to `write` in blocks of about a megabyte (for a
+// destination that is not a file to replace, such as standard output).
+using StrTextSink = std::function<void(std::string_view bytes)>;
+void formatStrFile(std::size_t count, const StrEntryAt& entryAt, const StrTextSink& write);
 
 // Removes the characters of code 0 to 32 at both ends.
 std::string_view trimBlanks(std::string_view text);

@@ -145,6 +145,10 @@ std::string systemErrorText(int error)
         return "開いているファイルが多すぎます";
     case EIO:
         return "入出力エラーが発生しました";
+    case ENOSPC:
+        return "ディスクに十分な空き領域がありません";
+    case EPIPE:
+        return "パイプは終了しました";
     default: {
         std::string text = std::strerror(error);
         while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' ')) {

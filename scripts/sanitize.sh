@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the core, the command line and their tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan and runs the tests, then the core tests with
-# ThreadSanitizer in build-tsan; non-zero on any finding.
+# UndefinedBehaviorSanitizer in build-asan and runs the tests, then the core and command-line
+# tests with ThreadSanitizer in build-tsan; non-zero on any finding. The command line ends the
+# usual way in these builds, so LeakSanitizer checks every run the tests make of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,10 +16,13 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detec
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-# A merge scans texts on a second thread while it changes other rows: the core tests again
-# under ThreadSanitizer, which reports any access that the threads do not order.
+# A merge scans texts on a second thread while it changes other rows, and the command line
+# reads the drop on a second thread while the table loads: the core and command-line tests
+# again under ThreadSanitizer, which reports any access that the threads do not order.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
     -DQUILLANE_BUILD_UI=OFF >/dev/null
-cmake --build build-tsan -j"$jobs" --target core_tests
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/core_tests
+cmake --build build-tsan -j"$jobs" --target core_tests cli_tests quillane-cli
+export TSAN_OPTIONS=halt_on_error=1
+build-tsan/tests/core_tests
+build-tsan/tests/cli_tests

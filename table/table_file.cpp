@@ -61,6 +61,15 @@ private:
     std::uint64_t m_sampleBytes = 0;
 };
 
+// The entry that a row saves: its ID and current text.
+StrEntryAt rowEntry(const RowTable& table)
+{
+    return [&table](std::size_t i) {
+        const Row& row = table.at(i);
+        return std::pair<std::string_view, std::string_view>(row.id, row.text);
+    };
+}
+
 }  // namespace
 
 void LoadTable(const std::string& path, RowTable& table, const CodePage& codePage, Feedback& feedback)
@@ -94,15 +103,14 @@ void LoadTable(const std::string& path, RowTable& table, const CodePage& codePag
 
 void SaveTable(const std::string& path, const RowTable& table, Feedback& feedback)
 {
-    writeStrFile(
-        path, table.count(),
-        [&table](std::size_t i) {
-            const Row& row = table.at(i);
-            return std::pair<std::string_view, std::string_view>(row.id, row.text);
-        },
-        feedback);
+    writeStrFile(path, table.count(), rowEntry(table), feedback);
     feedback.beep();
     feedback.setStatus("書込件数：" + std::to_string(table.count()));
+}
+
+void formatTable(const RowTable& table, const StrTextSink& write)
+{
+    formatStrFile(table.count(), rowEntry(table), write);
 }
 
 }  // namespace quillane

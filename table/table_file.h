@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "files/str_file.h"
+
 namespace quillane {
 
 class CodePage;
@@ -17,5 +19,9 @@ void LoadTable(const std::string& path, RowTable& table, const CodePage& codePag
 // Writes one entry per row (ID and current text) in display order and ends with a beep and
 // "書込件数：<n>". A failure leaves the table and any old file unchanged and is thrown.
 void SaveTable(const std::string& path, const RowTable& table, Feedback& feedback);
+
+// The text that SaveTable writes, handed to `write` in blocks (the command line's standard
+// output is not a file to replace).
+void formatTable(const RowTable& table, const StrTextSink& write);
 
 }  // namespace quillane

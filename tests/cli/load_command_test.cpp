@@ -11,12 +11,12 @@ TEST(LoadCommand, LoadsSortsListsAndSaves)
     const CliResult result = runCli({"load", dataFile("small.str"), "--sort", "3", "--rows", "-", "-o",
                                      dir.path("out.str")});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    // Rows sorted by ID with only a-z folded, then the status line of the load.
+    // Rows sorted by ID with only a-z folded; the status line of the load goes to stderr.
     EXPECT_EQ(result.out,
               "\"   2\",\"\",\"ids_a\",\"say \"\"hi\"\"\",\"\"\r\n"
               "\"   1\",\"\",\"IDS_B\",\"\x95\x5c\x8e\xa6\",\"\"\r\n"
-              "\"   3\",\"\",\"MSG_C\",\"\",\"\"\r\n"
-              "読込件数：3\n");
+              "\"   3\",\"\",\"MSG_C\",\"\",\"\"\r\n");
+    EXPECT_EQ(result.err, "読込件数：3\n");
     EXPECT_EQ(readFile(dir.path("out.str")),
               "TXT\r\nNumStrings 3\r\n"
               "StringInfo\r\n\tID     \"ids_a\"\r\n\tValue  \"say \"\"hi\"\"\"\r\n"
@@ -24,20 +24,13 @@ TEST(LoadCommand, LoadsSortsListsAndSaves)
               "StringInfo\r\n\tID     \"MSG_C\"\r\n\tValue  \"\"\r\n");
 }
 
-TEST(LoadCommand, MissingTableLoadsEmpty)
-{
-    TempDir dir;
-    const CliResult result = runCli({"load", dir.path("none.str")});
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.out, "読込件数：0\n");
-}
-
 TEST(LoadCommand, UnwritableOutputFailsWithMessageAndKeepsNothingHalfWritten)
 {
     TempDir dir;
-    const CliResult result = runCli({"load", dataFile("small.str"), "-o", dir.path("missing/out.str")});
+    const std::string output = dir.path("missing/out.str");
+    const CliResult result = runCli({"load", dataFile("small.str"), "-o", output});
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, "ファイルが見つかりません.\n");
+    EXPECT_EQ(result.err, output + ": ファイルが見つかりません.\n");
     EXPECT_EQ(result.out, "");
 }
 

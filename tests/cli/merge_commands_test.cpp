@@ -22,11 +22,6 @@ std::string sjis(const std::string& utf8)
     return CodePage(932).fromUtf8(utf8);
 }
 
-const char* const kDropStr =
-    "TXT\r\nNumStrings 1\r\n"
-    "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"\x95\x5c\x8e\xa6\"\r\n";
-const char* const kDropCsv = "IDS_NEW,,new\r\n,SAY,tell\r\n";
-
 TEST(MergeCommands, EntriesPrintsTheCombinedListOfTheFiles)
 {
     TempDir dir;
@@ -46,8 +41,8 @@ TEST(MergeCommands, MergeAppliesTheDropsAsOneDropThenListsSortsAndSaves)
               "\"   1\",\"" + sjis("同一") + "\",\"IDS_B\",\"\x95\x5c\x8e\xa6\",\"\"\r\n"
               "\"   2\",\"" + sjis("部置") + "\",\"ids_a\",\"tell \"\"hi\"\"\",\"say \"\"hi\"\"\"\r\n"
               "\"   3\",\"\",\"MSG_C\",\"\",\"\"\r\n"
-              "\"   4\",\"" + sjis("追加") + "\",\"IDS_NEW\",\"new\",\"\"\r\n"
-              "読込：3 同一：1 全置換：0 部分置換：1 追加：1\n");
+              "\"   4\",\"" + sjis("追加") + "\",\"IDS_NEW\",\"new\",\"\"\r\n");
+    EXPECT_EQ(result.err, "読込：3 同一：1 全置換：0 部分置換：1 追加：1\n");
     EXPECT_EQ(readFile(dir.path("out.str")),
               "TXT\r\nNumStrings 4\r\n"
               "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"\x95\x5c\x8e\xa6\"\r\n"
@@ -60,7 +55,7 @@ TEST(MergeCommands, MergeAppliesTheDropsAsOneDropThenListsSortsAndSaves)
     ASSERT_EQ(sorted.exitStatus, 0) << sorted.err;
     EXPECT_EQ(sorted.out.substr(0, sorted.out.find("\r\n")),
               "\"   3\",\"\",\"MSG_C\",\"\",\"\"");  // by ID, descending
-    EXPECT_NE(sorted.out.find("読込：2 同一：0 全置換：0 部分置換：1 追加：1\n"), std::string::npos);
+    EXPECT_EQ(sorted.err, "読込：2 同一：0 全置換：0 部分置換：1 追加：1\n");
 }
 
 TEST(MergeCommands, UnreadableDropFailsAndWritesNothing)
@@ -82,7 +77,7 @@ TEST(MergeCommands, UnreadableDropFailsAndWritesNothing)
     // told (reading /proc/self/mem from its start fails with EIO).
     const CliResult both = runCli({"merge", "/proc/self/mem", missing, "-o", dir.path("out.str")});
     EXPECT_EQ(both.exitStatus, 1);
-    EXPECT_EQ(both.err, "I/O エラー (5)\n");  // no "." after ")"
+    EXPECT_EQ(both.err, "/proc/self/mem: I/O エラー (5)\n");  // no "." after ")"
     EXPECT_FALSE(std::filesystem::exists(dir.path("out.str")));
 }
 
@@ -122,7 +117,7 @@ TEST(MergeCommands, TableFailureIsToldWithoutWaitingForADroppedPipe)
 
     EXPECT_FALSE(pipeEndedByWatchdog);
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, "I/O エラー (5)\n");
+    EXPECT_EQ(result.err, "/proc/self/mem: I/O エラー (5)\n");
 }
 
 }  // namespace

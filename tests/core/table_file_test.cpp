@@ -3,6 +3,7 @@
 #include "platform/code_page.h"
 #include "support/expect_failure.h"
 #include "support/recording_feedback.h"
+#include "support/row_lines.h"
 #include "support/temp_dir.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
@@ -48,6 +49,27 @@ TEST(TableFile, LoadsRowsNumberedInFileOrder)
     EXPECT_GE(feedback.yields, 3);  // at least once per row
     EXPECT_FALSE(feedback.progressVisible);
     EXPECT_FALSE(table.isUpdating());
+}
+
+// A row takes the ID and text of the block's entry line, so an "=" in the block's ID moves
+// the rest into the text, and the table saves back what a drop of the same file would match.
+TEST(TableFile, IdWithEqualsSplitsAtItsFirstEqualsAndSavesSplit)
+{
+    TempDir dir;
+    const CodePage cp;
+    RowTable table(cp);
+    RecordingFeedback feedback;
+    LoadTable(dir.write("t.str",
+                        "StringInfo\r\n\tID     \"IDS_A=B\"\r\n\tValue  \"C\"\r\n"
+                        "StringInfo\r\n\tID     \"=x=\"\r\n\tValue  \"\"\r\n"),
+              table, cp, feedback);
+    EXPECT_EQ(test::rowLines(table), (std::vector<std::string>{"   1||IDS_A|B=C|", "   2|||x==|"}));
+
+    SaveTable(dir.path("out.str"), table, feedback);
+    EXPECT_EQ(readFile(dir.path("out.str")),
+              "TXT\r\nNumStrings 2\r\n"
+              "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"B=C\"\r\n"
+              "StringInfo\r\n\tID     \"\"\r\n\tValue  \"x==\"\r\n");
 }
 
 TEST(TableFile, FileWithoutEntriesGivesAnEmptyTable)

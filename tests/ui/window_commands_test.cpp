@@ -77,6 +77,19 @@ private slots:
         QVERIFY(run.failures.empty());
     }
 
+    // The block `ID "IDS_A=B"` / `Value "C"` is the entry line IDS_A=B=C: the row shows the ID
+    // IDS_A with the text B=C, and saving writes it so.
+    void aLoadSplitsAnIdAtItsFirstEquals()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "equals.str", {{"IDS_A=B", "C"}}));
+        QCOMPARE(run.row(0), QStringList({"   1", "", "IDS_A", "B=C", ""}));
+        const std::string saved = run.folder.path("saved.str");
+        run.answerDialog(QString::fromStdString(saved));
+        run.trigger("ActFileSaveStr");
+        QCOMPARE(quillane::test::readShiftJisFile(saved), strText({{"IDS_A", "B=C"}}));
+    }
+
     void aLoadShowsTheNewTableFromTheTop()
     {
         WindowUnderTest run;

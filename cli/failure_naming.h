@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "cli/options.h"
+#include "platform/failure.h"
+#include "platform/file_access.h"
+
+namespace quillane {
+
+// Runs `step`; a failure whose message does not name the file it concerns gets the file's
+// name in front ("標準入力" for "-"), so that the user of a script knows which of its files
+// the message is about. A message that names the file already is left as it is.
+template <typename Step>
+auto concerning(const std::string& path, Step&& step)
+{
+    try {
+        return step();
+    } catch (const Failure& failure) {
+        const std::string message = failure.what();
+        if (path != kStandardStream && message.find('"' + absolutePath(path) + '"') != std::string::npos) {
+            throw;
+        }
+        throw Failure((path == kStandardStream ? std::string("標準入力") : path) + ": " + message);
+    }
+}
+
+}  // namespace quillane

@@ -1,0 +1,171 @@
+#include "cli/options.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace quillane {
+
+namespace {
+
+constexpr const char* kUsage = R"(使い方:
+  quillane-cli entries FILE... [OPTIONS]
+      FILE を一回のドロップと同じく読み（STR として、項目がなければ区切りテキストとして）、
+      指定順に一つの結合リストにまとめて標準出力に書きます（1 行 1 項目「ID=テキスト」）。
+  quillane-cli load TABLE [OPTIONS]
+      TABLE を読み込み、最後のステータス行を表示します。
+  quillane-cli merge TABLE DROP... [OPTIONS]
+      TABLE を読み込み、DROP を一回のドロップとしてマージし、結果行を表示します。
+
+  TABLE がないか、フォルダーなら失敗です（何も書きません）。空の表から始めるには TABLE に
+  /dev/null か項目のないファイルを指定します。
+  FILE、TABLE、DROP の - は標準入力です（一つのコマンドで一度だけ）。パイプと標準入力は
+  一度だけ読んでメモリに置き、ファイルと同じく STR として、次に区切りテキストとして読みます。
+
+OPTIONS（コマンドの後にこの順で適用）:
+  --sort K        列の並べ替えと同じくキー K で行を並べ替える: 1 行番号, 2 状態, 3 ID,
+                  4 現テキスト, 5 前テキスト; 負のキーは降順, 0 は 1 と同じ
+  --rows FILE     行の表を書く（1 行 1 行、番号・状態・ID・現テキスト・前テキストを引用符で
+                  囲みカンマ区切り）
+  -o FILE         表を STR ファイル FILE に保存する
+  --codepage CP   表のコードページ（既定 932）
+  --encoding E    entries と --rows が書く文字コード: table（既定、表のコードページのバイト
+                  そのまま）または utf-8
+  -h, --help      この使い方を表示する
+  --version       版を表示する
+  --              オプションの終わり（- で始まるファイル名の前に）
+  値は --sort=K のように = で続けることもできます。
+
+出力: entries と --rows は表のコードページ（--encoding utf-8 なら UTF-8）で書き、行末は
+  CR LF です。-o と --rows の FILE が - なら標準出力に書き（どちらか一つだけ）、ステータス行と
+  結果行は標準エラーに出ます。
+
+終了ステータス: 0 成功, 1 失敗（メッセージを標準エラーに出力）, 2 使い方の誤り
+)";
+
+int parseNumber(const std::string& text, const char* option)
+{
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size()) {
+        throw UsageError{std::string(option) + " には整数を指定してください: " + text};
+    }
+    return value;
+}
+
+Options::Encoding parseEncoding(const std::string& text)
+{
+    if (text == "table") {
+        return Options::Encoding::Table;
+    }
+    if (text == "utf-8") {
+        return Options::Encoding::Utf8;
+    }
+    throw UsageError{"--encoding は table か utf-8 です: " + text};
+}
+
+// Names under which a file argument reads standard input.
+bool readsStandardInput(const std::string& path)
+{
+    return path == kStandardStream || path == "/dev/stdin" || path == "/dev/fd/0" ||
+           path == "/proc/self/fd/0";
+}
+
+void checkOperands(const Options& options)
+{
+    if (options.command.empty()) {
+        throw UsageError{"コマンドがありません"};
+    }
+    if (options.command != "entries" && options.command != "load" && options.command != "merge") {
+        throw UsageError{"不明なコマンドです: " + options.command};
+    }
+    const std::size_t needed = options.command == "merge" ? 2 : 1;
+    if (options.files.size() < needed || (options.command == "load" && options.files.size() != 1)) {
+        throw UsageError{"ファイルの数が合いません"};
+    }
+    if (options.command == "entries" && (options.sortKey || options.rowsPath || options.outputPath)) {
+        throw UsageError{"entries にはオプション --sort, --rows, -o は使えません"};
+    }
+    // Standard input can be read once only: a second reader would find it empty.
+    if (std::count_if(options.files.begin(), options.files.end(), readsStandardInput) > 1) {
+        throw UsageError{"標準入力を読めるのは一つのファイルだけです"};
+    }
+    if (options.rowsPath == kStandardStream && options.outputPath == kStandardStream) {
+        throw UsageError{"標準出力に書けるのは --rows か -o の一つだけです"};
+    }
+}
+
+}  // namespace
+
+const char* usageText()
+{
+    return kUsage;
+}
+
+Options parseArguments(int argc, char** argv)
+{
+    enum LongOnly { kSort = 256, kRows, kCodePage, kEncoding, kVersion };
+    static const option kLongOptions[] = {{"sort", required_argument, nullptr, kSort},
+                                          {"rows", required_argument, nullptr, kRows},
+                                          {"codepage", required_argument, nullptr, kCodePage},
+                                          {"encoding", required_argument, nullptr, kEncoding},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, kVersion},
+                                          {nullptr, 0, nullptr, 0}};
+    Options options;
+    opterr = 0;  // the messages are ours
+    for (;;) {
+        const int option = getopt_long(argc, argv, ":ho:", kLongOptions, nullptr);
+        if (option == -1) {
+            break;
+        }
+        switch (option) {
+            case kSort:
+                options.sortKey = parseNumber(optarg, "--sort");
+                if (*options.sortKey < -5 || *options.sortKey > 5) {
+                    throw UsageError{"--sort のキーは -5 から 5 です: " + std::string(optarg)};
+                }
+                break;
+            case kRows:
+                options.rowsPath = optarg;
+                break;
+            case 'o':
+                options.outputPath = optarg;
+                break;
+            case kCodePage:
+                options.codePage = parseNumber(optarg, "--codepage");
+                break;
+            case kEncoding:
+                options.encoding = parseEncoding(optarg);
+                break;
+            case 'h':
+                options.command = "help";
+                return options;
+            case kVersion:
+                options.command = "version";
+                return options;
+            case ':':
+                throw UsageError{std::string(argv[optind - 1]) + " に値がありません"};
+            default:
+                throw UsageError{"不明なオプションです: " +
+                                 (optopt > 0 && optopt < kSort
+                                      ? "-" + std::string(1, static_cast<char>(optopt))
+                                      : std::string(argv[optind - 1]))};
+        }
+    }
+    // The operands, which getopt_long has moved behind the options.
+    if (optind < argc) {
+        options.command = argv[optind];
+        options.files.assign(argv + optind + 1, argv + argc);
+    }
+    checkOperands(options);
+    return options;
+}
+
+}  // namespace quillane

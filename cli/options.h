@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+
+namespace quillane {
+
+// What the command line was asked to do.
+struct Options {
+    enum class Encoding { Table, Utf8 };
+
+    std::string command;  // "entries", "load", "merge", "help" or "version"
+    std::vector<std::string> files;
+    std::optional<int> sortKey;
+    std::optional<std::string> rowsPath;
+    std::optional<std::string> outputPath;
+    int codePage = CodePage::kDefault;
+    Encoding encoding = Encoding::Table;  // of what entries and --rows write
+};
+
+// Wrong usage: exit status 2, the message and the usage text on stderr.
+struct UsageError {
+    std::string message;
+};
+
+// The name that stands for standard input among the files, and for standard output as the
+// file of -o and --rows.
+inline constexpr const char* kStandardStream = "-";
+
+// Reads the arguments with getopt_long: options may stand anywhere after the command, as
+// "--sort K" or "--sort=K", and "--" ends them. Throws UsageError.
+Options parseArguments(int argc, char** argv);
+
+// The usage text, ended by a line end.
+const char* usageText();
+
+}  // namespace quillane

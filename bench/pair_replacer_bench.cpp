@@ -115,5 +115,3 @@ void BM_BuildPairReplacerFromLog(benchmark::State& state)
 BENCHMARK(BM_BuildPairReplacerFromLog)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -63,20 +63,4 @@ void BM_SaveTable(benchmark::State& state)
 }
 BENCHMARK(BM_SaveTable)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-void BM_SortByKey(benchmark::State& state)
-{
-    const CodePage codePage;
-    RowTable table(codePage);
-    SilentFeedback feedback;
-    LoadTable(tableFile(codePage, 1'000'000), table, codePage, feedback);
-    int key = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        table.sortByKey(key);
-        key = -key;  // alternate, so that every round really reorders
-    }
-}
-BENCHMARK(BM_SortByKey)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
-
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -26,6 +26,7 @@
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "platform/text_comparison.h"
+#include "startup/malloc_tuning.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
 #include "ui/main_window.h"
@@ -267,6 +268,7 @@ BENCHMARK(BM_WindowSelectAll)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char** argv)
 {
+    quillane::tuneMalloc();  // as the window starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

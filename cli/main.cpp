@@ -26,8 +26,8 @@
 #include "platform/failure.h"
 #include "platform/feedback.h"
 #include "platform/file_access.h"
-#include "platform/malloc_tuning.h"
 #include "platform/memory_check.h"
+#include "startup/malloc_tuning.h"
 #include "platform/text_comparison.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
@@ -121,7 +121,7 @@ int loadAndMerge(const Options& options, const CodePage& codePage)
         if (drop) {
             // The merge begins by putting the rows in row-number order: done while the drop
             // may still be read, it finds them in order.
-            table.sortByKey(1);
+            sortRowsForMerge(table);
             const TextComparison comparison(codePage);
             EntryList entries = drop->combined();
             ApplyMergeList(entries, table, comparison, feedback);

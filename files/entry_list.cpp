@@ -24,7 +24,7 @@ void EntryList::clear()
 {
     m_bytes.clear();
     m_lines.clear();
-    m_sortedBy = nullptr;
+    m_sortedBy = kUnsorted;
 }
 
 // A text that lies in the buffer, taken from this list and given back to it, is copied
@@ -44,7 +44,7 @@ void EntryList::append(std::string_view line)
     }
     m_lines.push_back({m_bytes.size(), idOfLine(line).size(), line.size()});
     m_bytes.append(line);
-    m_sortedBy = nullptr;
+    m_sortedBy = kUnsorted;
 }
 
 // The line splits at its first "=", which may lie inside `id`.
@@ -56,7 +56,7 @@ void EntryList::append(std::string_view id, std::string_view text)
     }
     m_lines.push_back({m_bytes.size(), idOfLine(id).size(), id.size() + 1 + text.size()});
     m_bytes.append(id).append(1, '=').append(text);
-    m_sortedBy = nullptr;
+    m_sortedBy = kUnsorted;
 }
 
 const EntryList::Line& EntryList::checkedLine(std::size_t position) const
@@ -100,7 +100,7 @@ void EntryList::replaceTextAt(std::size_t position, std::string_view text)
     m_bytes.reserve(offset + old.idLength + 1 + text.size());
     m_bytes.append(m_bytes.data() + old.offset, old.idLength).append(1, '=').append(text);
     m_lines[position] = {offset, old.idLength, old.idLength + 1 + text.size()};
-    m_sortedBy = nullptr;
+    m_sortedBy = kUnsorted;
 }
 
 void EntryList::deleteAt(std::size_t position)
@@ -111,8 +111,8 @@ void EntryList::deleteAt(std::size_t position)
 
 void EntryList::sortByLines(const TextComparison& comparison, Feedback* feedback)
 {
-    if (m_sortedBy == &comparison || m_lines.size() < 2) {
-        m_sortedBy = &comparison;
+    if (m_sortedBy == comparison.identity() || m_lines.size() < 2) {
+        m_sortedBy = comparison.identity();
         return;
     }
     std::vector<std::string_view> lines;
@@ -132,7 +132,7 @@ void EntryList::sortByLines(const TextComparison& comparison, Feedback* feedback
     }
     m_bytes.swap(bytes);
     m_lines.swap(sorted);
-    m_sortedBy = &comparison;
+    m_sortedBy = comparison.identity();
 }
 
 void EntryList::retainIf(const std::function<bool(std::size_t position)>& keep)

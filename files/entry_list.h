@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,9 +59,10 @@ private:
 
     std::string m_bytes;  // the lines one after another; replaced texts leave their old bytes
     std::vector<Line> m_lines;
-    // The comparison the lines are known to be sorted by: set by sortByLines, cleared by any
-    // change that can break the order (dropping lines keeps it).
-    const TextComparison* m_sortedBy = nullptr;
+    // The identity of the comparison the lines are known to be sorted by: set by sortByLines,
+    // cleared by any change that can break the order (dropping lines keeps it).
+    static constexpr std::uint64_t kUnsorted = 0;  // no comparison has it
+    std::uint64_t m_sortedBy = kUnsorted;
 };
 
 // The ID and the text of a line: before and after its first "=". A line without "=" has

@@ -1,7 +1,6 @@
 #include "merge/apply_merge_list.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <utility>
 
@@ -19,11 +18,7 @@ namespace {
 // Rows are visited in table order, but their texts lie wherever they were read or sorted to:
 // asking for the bytes of a row some steps ahead hides most of the wait for memory.
 constexpr std::size_t kPrefetchDistance = 8;
-constexpr std::uint32_t kNoEntry = UINT32_MAX;
-constexpr std::size_t kRowsPerYield = 4096;
-// Starting a thread costs about as much as scanning a few hundred texts: smaller tables are
-// scanned on the calling thread alone.
-constexpr std::size_t kRowsWorthASecondThread = 4096;
+constexpr std::uint32_t kNoEntry = EntryIndex::kNoEntry;
 
 void prefetchRow(const RowTable& table, std::size_t position)
 {
@@ -39,7 +34,8 @@ bool isStringEntry(std::string_view id)
     return startsWithBytes(id, "IDS");
 }
 
-// The passes of one merge, in the order they run, with the lists that live as long as it.
+// The passes of one merge, defined in the order they run, with the lists that live as long as
+// it.
 class MergePasses {
 public:
     MergePasses(EntryList& combined, RowTable& table, const TextComparison& comparison,
@@ -51,15 +47,15 @@ public:
 
     void run()
     {
-        m_table.sortByKey(1);  // by row number; the remembered sort key stays
+        sortRowsForMerge(m_table);
         m_counts.read = static_cast<long long>(m_combined.count());
         restartProgress(m_counts.read);
         classify();
         restartProgress(static_cast<long long>(m_table.count()));
-        const std::vector<std::uint32_t> entryOfRow = matchRows();
-        makeRoomForAddedRows(entryOfRow);
-        startScanning();
-        replaceWhole(entryOfRow);
+        EntryIndex::Matches matches = matchRows();
+        RowTable::Reservation reservation = makeRoomForAddedRows(matches.taken);
+        startScanning(std::move(reservation), std::move(matches.named));
+        replaceWhole(matches.taken);
         addRows();
         replaceInPart();
     }
@@ -77,8 +73,8 @@ private:
         m_feedback.stepProgress();
     }
 
-    // Moves the pairs out of the combined list, which keeps the string entries in their order:
-    // their IDs are the named ones. The pairs are then put in the order they apply.
+    // Moves the pairs out of the combined list, which keeps the string entries in their order.
+    // The pairs are then put in the order they apply.
     void classify()
     {
         std::vector<bool> isPair(m_combined.count());
@@ -98,8 +94,47 @@ private:
                          });
     }
 
-    // Every row loses the status of the previous merge; a row whose ID a string entry gives
-    // takes that entry (the first one left in list order), so no later row can take it too.
+    // By row: the string entry the row takes, the first one in list order with its ID that no
+    // earlier row took (kNoEntry for none), and whether any string entry names it, so that no
+    // pair applies to it. One pass that reads only IDs, so that the pass over the texts knows
+    // every text it will read in advance.
+    EntryIndex::Matches matchRows()
+    {
+        EntryIndex index(m_combined, m_comparison, &m_feedback);
+        // A quick pass: its steps are counted in the next one.
+        return index.takeEach(
+            m_table.count(), [this](std::size_t row) -> std::string_view { return m_table.at(row).id; }, &m_feedback);
+    }
+
+    // Room for the rows that the string entries no row took will add, made at once (not twice
+    // the rows of a full table), and held: no row moves while the texts are scanned.
+    RowTable::Reservation makeRoomForAddedRows(const std::vector<std::uint32_t>& entryOfRow)
+    {
+        const auto taken = static_cast<std::size_t>(
+            std::count_if(entryOfRow.begin(), entryOfRow.end(), [](std::uint32_t entry) { return entry != kNoEntry; }));
+        return m_table.reserveInPlace(m_combined.count() - taken);
+    }
+
+    // Scanning the texts for the pairs is most of a merge's work, and each row's result
+    // depends on its own text alone. The pairs apply to the rows that no string entry names,
+    // whose texts neither the whole replacement nor the adding of rows changes: so the scan
+    // starts now, on a second thread in a large table, and this thread joins it once those
+    // passes are done. The scan holds the reservation, so that the rows stay in place.
+    void startScanning(RowTable::Reservation reservation, std::vector<bool> namedRows)
+    {
+        m_pairCount = m_pairs.size();
+        if (m_pairs.empty()) {
+            return;
+        }
+        m_replacer = std::make_unique<PairReplacer>(std::move(m_pairs), m_comparison.codePage());
+        std::vector<bool> toScan = std::move(namedRows);
+        toScan.flip();
+        m_partialResults = std::make_unique<PartialResults>(std::as_const(m_table), std::move(reservation),
+                                                            std::move(toScan), *m_replacer);
+    }
+
+    // Every row loses the status of the previous merge; a row that took a string entry gets
+    // its text, or is marked identical. The entries taken leave the list.
     void replaceWhole(const std::vector<std::uint32_t>& entryOfRow)
     {
         const std::size_t rows = m_table.count();
@@ -136,55 +171,6 @@ private:
         m_combined.retainIf([&taken](std::size_t position) { return !taken[position]; });
     }
 
-    // Which entry each row takes (kNoEntry for none), in one pass that reads only IDs, so that
-    // the pass over the texts knows every text it will read in advance. Whether a string entry
-    // names the row is noted for the partial replacement.
-    std::vector<std::uint32_t> matchRows()
-    {
-        const std::size_t rows = m_table.count();
-        EntryIndex index(m_combined, m_comparison, &m_feedback);
-        std::vector<std::uint32_t> entryOfRow(rows, kNoEntry);
-        m_namedRows.reserve(rows + m_combined.count());
-        // The keys of the rows being looked up and of those asked for ahead, row i's at i % size.
-        std::array<EntryIndex::Key, kPrefetchDistance> keys;
-        const auto prepare = [&](std::size_t row) {
-            EntryIndex::Key& key = keys[row % keys.size()];
-            index.makeKey(m_table.at(row).id, key);
-            index.prefetch(key);
-        };
-        for (std::size_t i = 0; i < std::min(rows, kPrefetchDistance); ++i) {
-            prepare(i);
-        }
-        for (std::size_t i = 0; i < rows; ++i) {
-            if (i + 2 * kPrefetchDistance < rows) {
-                __builtin_prefetch(m_table.at(i + 2 * kPrefetchDistance).id.data());
-            }
-            const EntryIndex::Key& key = keys[i % keys.size()];
-            const auto found = index.find(key);
-            if (found) {
-                entryOfRow[i] = static_cast<std::uint32_t>(*found);
-                index.take(*found);
-            }
-            m_namedRows.push_back(found || index.contains(key));
-            if (i + kPrefetchDistance < rows) {
-                prepare(i + kPrefetchDistance);  // into the place of this row's key
-            }
-            if ((i + 1) % kRowsPerYield == 0) {
-                m_feedback.yield();  // a quick pass: the steps are counted in the next one
-            }
-        }
-        return entryOfRow;
-    }
-
-    // Room for the rows that the string entries no row takes will add, made at once: not
-    // twice the rows of a full table, and no row moves while the texts are scanned.
-    void makeRoomForAddedRows(const std::vector<std::uint32_t>& entryOfRow)
-    {
-        const auto taken = static_cast<std::size_t>(
-            std::count_if(entryOfRow.begin(), entryOfRow.end(), [](std::uint32_t entry) { return entry != kNoEntry; }));
-        m_table.reserve(m_table.count() + m_combined.count() - taken);
-    }
-
     // The string entries that no row took become rows at the end, in list order.
     void addRows()
     {
@@ -193,34 +179,15 @@ private:
             const Row& row = m_table.append(std::string(m_combined.idAt(i)),
                                             std::string(m_combined.textAt(i)), RowStatus::Added);
             m_feedback.setStatus("追加処理：", row.id);
-            m_namedRows.push_back(true);
             advance();
             ++m_counts.added;
         }
         m_combined.clear();
     }
 
-    // Scanning the texts for the pairs is most of a merge's work, and each row's result
-    // depends on its own text alone. The pairs apply to the rows that no string entry names,
-    // whose texts neither the whole replacement nor the adding of rows changes: so the scan
-    // starts now, on a second thread in a large table, and this thread joins it once those
-    // passes are done. Room for the added rows is made before, so that the rows stay in place.
-    void startScanning()
-    {
-        m_pairCount = m_pairs.size();
-        if (m_pairs.empty()) {
-            return;
-        }
-        m_replacer = std::make_unique<PairReplacer>(std::move(m_pairs), m_comparison.codePage());
-        std::vector<bool> scanned(m_namedRows);
-        scanned.flip();
-        m_partialResults = std::make_unique<PartialResults>(std::as_const(m_table), std::move(scanned), *m_replacer,
-                                                            m_table.count() >= kRowsWorthASecondThread);
-    }
-
     // The pairs' results go to their rows one after another in row order, with feedback for
-    // each. Progress steps once per row on a maximum that also counts the pairs, so it ends
-    // short of the maximum.
+    // each row, added rows included. Progress steps once per row on a maximum that also counts
+    // the pairs, so it ends short of the maximum.
     void replaceInPart()
     {
         restartProgress(static_cast<long long>(m_pairCount));
@@ -233,8 +200,8 @@ private:
             prefetchRow(m_table, i + kPrefetchDistance);
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
-            if (const auto result = m_partialResults->resultFor(i); result && *result != row.text) {
-                takeResult(row, std::string(*result));
+            if (auto result = m_partialResults->takeResult(i); result && *result != row.text) {
+                takeResult(row, std::move(*result));
             }
             advance();
         }
@@ -255,7 +222,6 @@ private:
     const TextComparison& m_comparison;
     Feedback& m_feedback;
     MergeCounts& m_counts;
-    std::vector<bool> m_namedRows;  // by row position: named by a string entry, so no pair applies
     std::vector<ReplacementPair> m_pairs;
     std::size_t m_pairCount = 0;
     std::unique_ptr<PairReplacer> m_replacer;
@@ -278,6 +244,11 @@ std::string formatResultLine(const MergeCounts& counts)
     return "読込：" + std::to_string(counts.read) + " 同一：" + std::to_string(counts.identical) +
            " 全置換：" + std::to_string(counts.replacedWhole) + " 部分置換：" +
            std::to_string(counts.replacedInPart) + " 追加：" + std::to_string(counts.added);
+}
+
+void sortRowsForMerge(RowTable& table)
+{
+    table.sortByKey(1);
 }
 
 int CompareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second)

@@ -81,15 +81,6 @@ PairReplacer::~PairReplacer() = default;
 // matches, and nothing is allocated for a text that no pair occurs in.
 std::optional<std::string> PairReplacer::apply(std::string_view text) const
 {
-    std::string result;
-    if (!appendApplied(text, result)) {
-        return std::nullopt;
-    }
-    return result;
-}
-
-bool PairReplacer::appendApplied(std::string_view text, std::string& results) const
-{
     thread_local Workspace work;
     work.upper.assign(text);
     m_codePage.upperCase(work.upper);
@@ -134,10 +125,10 @@ bool PairReplacer::appendApplied(std::string_view text, std::string& results) co
         unchanged = hit->start;
         nextPair = pair + 1;
     }
-    if (replaced) {
-        results.append(current);
+    if (!replaced) {
+        return std::nullopt;
     }
-    return replaced;
+    return std::string(current);
 }
 
 }  // namespace quillane

@@ -1,35 +1,34 @@
 #include "merge/partial_results.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "merge/pair_replacer.h"
 #include "table/row_table.h"
 
 namespace quillane {
 
-namespace {
-
-// Enough rows that taking a block costs nothing next to scanning it, few enough that neither
-// thread waits long for the other's last one.
-constexpr std::size_t kRowsPerBlock = 512;
-constexpr std::size_t kNotFound = std::string::npos;
-
-}  // namespace
-
-PartialResults::PartialResults(const RowTable& table, std::vector<bool> scanned, const PairReplacer& replacer,
-                               bool secondThread)
+PartialResults::PartialResults(const RowTable& table, RowTable::Reservation reservation, std::vector<bool> toScan,
+                               const PairReplacer& replacer)
     : m_table(table),
-      m_scanned(std::move(scanned)),
+      m_reservation(std::move(reservation)),
+      m_toScan(std::move(toScan)),
       m_replacer(replacer),
-      m_blockCount((m_scanned.size() + kRowsPerBlock - 1) / kRowsPerBlock),
-      m_blocks(new Block[m_blockCount]),
-      m_spans(m_scanned.size(), {0, kNotFound})
+      m_blockCount((m_toScan.size() + kRowsPerBlock - 1) / kRowsPerBlock),
+      m_blockDone(new std::atomic<bool>[m_blockCount]{}),
+      m_results(m_toScan.size())
 {
-    if (secondThread) {
+    if (m_toScan.size() < kRowsWorthASecondThread) {
+        return;
+    }
+    try {
         m_secondThread = std::async(std::launch::async, [this] {
             while (workOutNextBlock()) {
             }
         });
+    } catch (const std::system_error&) {
+        // No thread could be started (the system's limit on threads, or no memory for its
+        // stack): this thread takes every block, as in a small table.
     }
 }
 
@@ -47,41 +46,29 @@ bool PartialResults::workOutNextBlock()
     if (index >= m_blockCount) {
         return false;
     }
-    Block& block = m_blocks[index];
     const std::size_t first = index * kRowsPerBlock;
-    const std::size_t end = std::min(m_scanned.size(), first + kRowsPerBlock);
-    // Room for twice the texts: replacements seldom make a text longer than that.
-    std::size_t room = 0;
+    const std::size_t end = std::min(m_toScan.size(), first + kRowsPerBlock);
     for (std::size_t row = first; row < end; ++row) {
-        room += m_scanned[row] ? 2 * m_table.at(row).text.size() : 0;
-    }
-    block.texts.reserve(room);
-    for (std::size_t row = first; row < end; ++row) {
-        const std::size_t start = block.texts.size();
-        if (m_scanned[row] && m_replacer.appendApplied(m_table.at(row).text, block.texts)) {
-            m_spans[row] = {start, block.texts.size() - start};
+        if (m_toScan[row]) {
+            m_results[row] = m_replacer.apply(m_table.at(row).text);
         }
     }
-    block.done.store(true, std::memory_order_release);
+    m_blockDone[index].store(true, std::memory_order_release);
     return true;
 }
 
-std::optional<std::string_view> PartialResults::resultFor(std::size_t row)
+std::optional<std::string> PartialResults::takeResult(std::size_t row)
 {
-    if (row >= m_scanned.size()) {
+    if (row >= m_toScan.size()) {
         return std::nullopt;
     }
-    Block& block = m_blocks[row / kRowsPerBlock];
-    while (!block.done.load(std::memory_order_acquire)) {
+    std::atomic<bool>& done = m_blockDone[row / kRowsPerBlock];
+    while (!done.load(std::memory_order_acquire)) {
         if (!workOutNextBlock()) {
             m_secondThread.get();  // it has the block: wait for it, and pass its failure on
         }
     }
-    const auto [start, length] = m_spans[row];
-    if (length == kNotFound) {
-        return std::nullopt;
-    }
-    return std::string_view(block.texts).substr(start, length);
+    return std::move(m_results[row]);
 }
 
 }  // namespace quillane

@@ -6,13 +6,11 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
-#include <cstring>
-#include <memory>
-#include <numeric>
-#include <unordered_map>
+#include <functional>
 
-#include "platform/byte_run.h"
 #include "platform/code_page.h"
 #include "platform/failure.h"
 #include "platform/feedback.h"
@@ -40,7 +38,18 @@ std::u16string foldCase(const std::u16string& text)
 
 }  // namespace
 
-TextComparison::TextComparison(const CodePage& codePage, const std::string& locale) : m_codePage(codePage)
+namespace {
+
+std::uint64_t newIdentity()
+{
+    static std::atomic<std::uint64_t> made{0};
+    return ++made;
+}
+
+}  // namespace
+
+TextComparison::TextComparison(const CodePage& codePage, const std::string& locale)
+    : m_codePage(codePage), m_identity(newIdentity())
 {
     UErrorCode error = U_ZERO_ERROR;
     m_collator = ucol_open(locale.empty() ? uloc_getDefault() : locale.c_str(), &error);
@@ -48,104 +57,9 @@ TextComparison::TextComparison(const CodePage& codePage, const std::string& loca
         throw Failure("照合順序を用意できません");
     }
     ucol_setStrength(m_collator, UCOL_TERTIARY);
-    rankAsciiCharacters();
-}
-
-namespace {
-
-// The primary weights of the collation elements of a text, in order, into `weights`, with
-// an iterator reused from text to text (a few thousand texts are asked about).
-void primaryWeights(UCollationElements* elements, std::u16string_view text, std::vector<int32_t>& weights)
-{
-    weights.clear();
-    UErrorCode error = U_ZERO_ERROR;
-    ucol_setText(elements, text.data(), static_cast<int32_t>(text.size()), &error);
-    for (int32_t order = ucol_next(elements, &error); U_SUCCESS(error) && order != UCOL_NULLORDER;
-         order = ucol_next(elements, &error)) {
-        if (ucol_primaryOrder(order) != 0) {
-            weights.push_back(ucol_primaryOrder(order));
-        }
+    if (m_codePage.isAsciiCompatible()) {
+        m_ranks = AsciiRanks(m_collator);
     }
-    if (U_FAILURE(error)) {
-        weights.clear();
-    }
-}
-
-}  // namespace
-
-// Ranks the printable ASCII characters that fold to themselves when each has primary weights
-// of its own that no other character's weights begin with, and every pair of them collates as
-// its two characters one after the other. Then the first differing ranked character of two
-// texts decides their order at the primary level, and so their order. Otherwise nothing is
-// ranked and every comparison asks the collator.
-void TextComparison::rankAsciiCharacters()
-{
-    if (!m_codePage.isAsciiCompatible()) {
-        return;
-    }
-    UErrorCode error = U_ZERO_ERROR;
-    const std::unique_ptr<UCollationElements, decltype(&ucol_closeElements)> elements(
-        ucol_openElements(m_collator, u"", 0, &error), &ucol_closeElements);
-    if (U_FAILURE(error)) {
-        return;
-    }
-    std::vector<std::pair<std::vector<int32_t>, char16_t>> characters;
-    for (char16_t c = 0x20; c < 0x7F; ++c) {
-        if (c >= u'A' && c <= u'Z') {
-            continue;  // folded away
-        }
-        std::vector<int32_t> weights;
-        primaryWeights(elements.get(), std::u16string_view(&c, 1), weights);
-        if (weights.empty()) {
-            return;
-        }
-        characters.emplace_back(std::move(weights), c);
-    }
-    std::vector<int32_t> joined;
-    for (const auto& [first, x] : characters) {
-        for (const auto& [second, y] : characters) {
-            const char16_t pair[] = {x, y};
-            primaryWeights(elements.get(), std::u16string_view(pair, 2), joined);
-            // The pair's weights must be the first character's followed by the second's.
-            if (joined.size() != first.size() + second.size() ||
-                !std::equal(first.begin(), first.end(), joined.begin()) ||
-                !std::equal(second.begin(), second.end(), joined.begin() + static_cast<std::ptrdiff_t>(first.size()))) {
-                return;
-            }
-            const bool isPrefix = first.size() < second.size() && std::equal(first.begin(), first.end(), second.begin());
-            if (isPrefix) {
-                return;
-            }
-        }
-    }
-    std::sort(characters.begin(), characters.end());
-    std::uint8_t rank = 0;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        if (i == 0 || characters[i].first != characters[i - 1].first) {
-            ++rank;
-        }
-        m_asciiRank[characters[i].second] = rank;
-        if (characters[i].second >= u'a' && characters[i].second <= u'z') {
-            m_asciiRank[characters[i].second - (u'a' - u'A')] = rank;  // letter case is ignored
-        }
-    }
-    m_printableRanked = std::all_of(m_asciiRank.begin() + 0x20, m_asciiRank.begin() + 0x7F,
-                                    [](std::uint8_t ranking) { return ranking != 0; });
-}
-
-std::size_t TextComparison::rankedPrefix(std::string_view text) const
-{
-    std::size_t length = 0;
-    if (m_printableRanked) {
-        length = endOfByteRun(text, 0, 0x20, 0x7E);  // from a blank to "~"
-    } else {
-        while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80 &&
-               m_asciiRank[static_cast<unsigned char>(text[length])] != 0) {
-            ++length;
-        }
-    }
-    // A character that follows may combine with the last ranked one.
-    return length == text.size() || length == 0 ? length : length - 1;
 }
 
 TextComparison::~TextComparison()
@@ -191,100 +105,144 @@ int TextComparison::compare(std::string_view a, std::string_view b) const
     return compareFolded(foldKey(a), foldKey(b));
 }
 
-std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::string_view>& texts,
-                                                       Feedback* feedback) const
+/*
+ * Sorting lines, and why the order is that of compare().
+ *
+ * compare() orders texts by the collator on their case-folded forms, ties broken by the folded
+ * bytes, and collationKey() turns a text into bytes that order the same way. Making such a key
+ * costs a conversion and a pass of the collator: a key for every line makes a sort three times
+ * as slow. But lines begin with ASCII IDs, and most pairs of lines differ inside them; the rank
+ * table (AsciiRanks) settles those pairs without the collator.
+ *
+ * - It ranks the printable ASCII characters by their primary weights, and does so only when
+ *   each is a collation unit of its own: it has primary weights, no other one's weights begin
+ *   with its weights, and each pair of them collates as the one's weights followed by the
+ *   other's. A letter ranks as its lower case, which is what folding makes of it.
+ * - A text's ranked prefix is its leading run of ranked characters, less the last one, which a
+ *   character that follows might combine with. These bytes are ASCII from the text's start, so
+ *   they are whole characters in an ASCII-compatible code page, and folding changes only the
+ *   case of the letters among them.
+ * - Take two texts whose ranks agree before position i and differ at i, with i inside both
+ *   ranked prefixes. Before i their primary weights are the same; at i each has the weights of
+ *   its own character, and neither of those begins the other, so the primary weights first
+ *   differ there and the smaller rank has the smaller ones. The collator compares primary
+ *   weights first, so it orders the texts as their ranks at i do, and so does compare().
+ * - Otherwise the ranks do not decide, and the collation keys do. Each text gets its key once,
+ *   when a comparison first needs it.
+ *
+ * The key builder gives each line a key that holds its position, the length of its ranked
+ * prefix and the ranks of its first 32 characters, eight to a number, the first character the
+ * most significant and 0 past the ranked prefix. Comparing two such numbers compares the ranks
+ * in order, and their first differing byte is position i; so most comparisons read the two keys
+ * only, not the lines, which lie all over memory. The comparison reads the lines' ranks past
+ * those 32 characters, and asks for collation keys when the ranks do not decide.
+ */
+
+namespace {
+
+constexpr std::size_t kHeadNumbers = 4;
+constexpr std::size_t kHeadLength = 8 * kHeadNumbers;
+
+struct LineKey {
+    std::array<std::uint64_t, kHeadNumbers> head;  // the ranks of the first kHeadLength characters
+    std::uint32_t ranked;                          // capped: a smaller length only asks the collator more
+    std::uint32_t position;
+};
+
+// Lets `feedback` yield now and then from a long loop.
+class Ticker {
+public:
+    explicit Ticker(Feedback* feedback) : m_feedback(feedback) {}
+    void tick()
+    {
+        if (m_feedback != nullptr && ++m_steps % kStepsPerYield == 0) {
+            m_feedback->yield();
+        }
+    }
+
+private:
+    Feedback* m_feedback;
+    std::size_t m_steps = 0;
+};
+
+std::vector<LineKey> makeLineKeys(const std::vector<std::string_view>& texts, const AsciiRanks& ranks, Ticker& ticker)
 {
-    std::size_t steps = 0;
-    const auto tick = [&steps, feedback] {
-        if (feedback != nullptr && ++steps % kStepsPerYield == 0) {
-            feedback->yield();
-        }
-    };
-    // Most comparisons are settled by the ranks of the leading ASCII characters, and most of
-    // those by the ranks that ride along in each text's key (below), without reading the text.
-    // Texts that the ranks do not order are compared by their collation keys.
-    std::vector<std::size_t> ranked;
-    ranked.reserve(texts.size());
-    std::size_t shared = texts.empty() ? 0 : rankedPrefix(texts[0]);
-    for (const std::string_view text : texts) {
-        ranked.push_back(rankedPrefix(text));
-        shared = std::min(shared, ranked.back());
-        while (shared > 0 && text.substr(0, shared) != texts[0].substr(0, shared)) {
-            --shared;
-        }
-        tick();
-    }
-    // Each key carries the ranks of the characters from `shared` on, eight to a number (0 past
-    // the ranked prefix), and the ranked prefix's length, so that most comparisons read the
-    // keys alone and not the texts, which lie all over memory.
-    constexpr std::size_t kHeadNumbers = 4;
-    constexpr std::size_t kHeadLength = 8 * kHeadNumbers;
-    struct Key {
-        std::array<std::uint64_t, kHeadNumbers> head;
-        std::uint32_t ranked;  // capped: a smaller length only sends more comparisons on
-        std::uint32_t position;
-    };
-    std::vector<Key> keys(texts.size());
+    std::vector<LineKey> keys(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        Key& key = keys[i];
-        key = {{}, static_cast<std::uint32_t>(std::min<std::size_t>(ranked[i], UINT32_MAX)),
-               static_cast<std::uint32_t>(i)};
-        // The characters from `shared` on, as far as they are ranked, then their ranks read as
-        // big-endian numbers: the first character is the most significant.
-        std::array<unsigned char, kHeadLength> head{};
-        std::memcpy(head.data(), texts[i].data() + shared, std::min(ranked[i], shared + kHeadLength) - shared);
-        for (unsigned char& c : head) {
-            c = m_asciiRank[c];  // ranked characters are ASCII; the zeros past them rank 0
+        LineKey& key = keys[i];
+        const std::size_t ranked = ranks.rankedPrefix(texts[i]);
+        key.ranked = static_cast<std::uint32_t>(std::min<std::size_t>(ranked, UINT32_MAX));
+        key.position = static_cast<std::uint32_t>(i);
+        for (std::size_t at = 0; at < kHeadLength; ++at) {
+            std::uint64_t& number = key.head[at / 8];
+            number = number << 8 | (at < ranked ? ranks.rank(texts[i][at]) : 0u);
         }
-        for (std::size_t part = 0; part < kHeadNumbers; ++part) {
-            std::uint64_t number;
-            std::memcpy(&number, head.data() + 8 * part, sizeof number);
-            key.head[part] = std::endian::native == std::endian::little ? __builtin_bswap64(number) : number;
-        }
+        ticker.tick();
     }
-    ranked.clear();
-    ranked.shrink_to_fit();
-    // The texts that ranks do not order get a collation key, made once, when first needed.
-    std::unordered_map<std::uint32_t, std::string> collationKeys;
-    const auto collationKeyOf = [&](std::uint32_t position) -> const std::string& {
-        const auto [made, isNew] = collationKeys.try_emplace(position);
-        if (isNew) {
-            made->second = collationKey(texts[position]);
-        }
-        return made->second;
-    };
-    const auto less = [&](const Key& a, const Key& b) {
-        tick();
+    return keys;
+}
+
+// The order of compare() on line keys.
+class LineKeyOrder {
+public:
+    LineKeyOrder(const TextComparison& comparison, const AsciiRanks& ranks, const std::vector<std::string_view>& texts,
+                 Ticker& ticker)
+        : m_comparison(comparison), m_ranks(ranks), m_texts(texts), m_ticker(ticker), m_collationKeys(texts.size())
+    {
+    }
+
+    bool operator()(const LineKey& a, const LineKey& b)
+    {
+        m_ticker.tick();
         const std::size_t common = std::min(a.ranked, b.ranked);
         for (std::size_t part = 0; part < kHeadNumbers; ++part) {
             if (a.head[part] != b.head[part]) {
-                // The first differing rank decides when it lies inside both ranked prefixes.
-                const std::size_t at =
-                    shared + 8 * part + static_cast<std::size_t>(std::countl_zero(a.head[part] ^ b.head[part]) / 8);
-                if (at < common) {
-                    return a.head[part] < b.head[part];
-                }
-                break;
+                const auto at = 8 * part + static_cast<std::size_t>(std::countl_zero(a.head[part] ^ b.head[part]) / 8);
+                return at < common ? a.head[part] < b.head[part] : collationKeyOf(a) < collationKeyOf(b);
             }
         }
-        const std::string_view x = texts[a.position];
-        const std::string_view y = texts[b.position];
-        for (std::size_t i = shared + kHeadLength; i < common; ++i) {
-            const std::uint8_t rankX = m_asciiRank[static_cast<unsigned char>(x[i])];
-            const std::uint8_t rankY = m_asciiRank[static_cast<unsigned char>(y[i])];
-            if (rankX != rankY) {
-                return rankX < rankY;
+        const std::string_view x = m_texts[a.position];
+        const std::string_view y = m_texts[b.position];
+        for (std::size_t i = kHeadLength; i < common; ++i) {
+            if (m_ranks.rank(x[i]) != m_ranks.rank(y[i])) {
+                return m_ranks.rank(x[i]) < m_ranks.rank(y[i]);
             }
         }
-        return collationKeyOf(a.position) < collationKeyOf(b.position);
-    };
-    std::sort(keys.begin(), keys.end(), less);
-    std::vector<std::uint32_t> order;
-    order.reserve(keys.size());
-    for (const Key& key : keys) {
-        order.push_back(key.position);
+        return collationKeyOf(a) < collationKeyOf(b);
     }
-    return order;
+
+private:
+    const std::string& collationKeyOf(const LineKey& line)
+    {
+        std::string& key = m_collationKeys[line.position];
+        if (key.empty()) {  // not made yet: a collation key ends with a zero byte
+            key = m_comparison.collationKey(m_texts[line.position]);
+        }
+        return key;
+    }
+
+    const TextComparison& m_comparison;
+    const AsciiRanks& m_ranks;
+    const std::vector<std::string_view>& m_texts;
+    Ticker& m_ticker;
+    std::vector<std::string> m_collationKeys;
+};
+
+}  // namespace
+
+std::vector<std::uint32_t> TextComparison::sortedOrder(const std::vector<std::string_view>& texts,
+                                                       Feedback* feedback) const
+{
+    Ticker ticker(feedback);
+    std::vector<LineKey> keys = makeLineKeys(texts, m_ranks, ticker);
+    LineKeyOrder order(*this, m_ranks, texts, ticker);
+    std::sort(keys.begin(), keys.end(), std::ref(order));  // one order, with one store of collation keys
+    std::vector<std::uint32_t> positions;
+    positions.reserve(keys.size());
+    for (const LineKey& key : keys) {
+        positions.push_back(key.position);
+    }
+    return positions;
 }
 
 std::string TextComparison::collationKey(std::string_view text) const

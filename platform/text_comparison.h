@@ -1,10 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ascii_ranks.h"
 
 struct UCollator;
 
@@ -26,6 +27,9 @@ public:
     TextComparison& operator=(const TextComparison&) = delete;
 
     const CodePage& codePage() const { return m_codePage; }
+    // A number that no other comparison of this process has had or will have: what a sorted
+    // list remembers its order by, since a later comparison may be made at the same address.
+    std::uint64_t identity() const { return m_identity; }
 
     // A key that is equal for two texts exactly when they are equal ignoring case
     // (UTF-8 of the case-folded text; ASCII texts need no conversion).
@@ -42,25 +46,18 @@ public:
     std::vector<std::uint32_t> sortedOrder(const std::vector<std::string_view>& texts,
                                            Feedback* feedback = nullptr) const;
 
+    // Bytes that order texts as compare() does when compared byte for byte: the collator's
+    // sort key of the fold key, then the fold key. Never empty.
+    std::string collationKey(std::string_view text) const;
+
 private:
     // compare() on two fold keys.
     int compareFolded(std::string_view a, std::string_view b) const;
-    // Bytes that order texts as compare() does when compared byte for byte: the collator's
-    // sort key of the fold key, then the fold key. A sort costs one per text this way, not a
-    // conversion and collation per comparison.
-    std::string collationKey(std::string_view text) const;
-    void rankAsciiCharacters();
-    // How many leading bytes of a text can be compared by rank alone.
-    std::size_t rankedPrefix(std::string_view text) const;
-
-    // Printable ASCII characters ranked by their primary collation weights, a letter and its
-    // capital alike (0 = not ranked). Two texts that differ first in rank inside both ranked
-    // prefixes are ordered by the ranks there, without asking the collator.
-    std::array<std::uint8_t, 128> m_asciiRank{};
-    bool m_printableRanked = false;  // every character from " " to "~" has a rank
 
     const CodePage& m_codePage;
+    std::uint64_t m_identity;
     UCollator* m_collator = nullptr;
+    AsciiRanks m_ranks;  // nothing ranked unless the code page is ASCII-compatible
 };
 
 // The "IDS" prefix, the keywords and the comment mark are compared byte for byte.

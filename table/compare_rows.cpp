@@ -1,18 +1,9 @@
 #include "table/compare_rows.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quillane {
-
-namespace {
-
-unsigned char sortByte(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
-}
-
-}  // namespace
 
 int compareSortTexts(std::string_view a, std::string_view b)
 {

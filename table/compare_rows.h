@@ -7,7 +7,14 @@
 
 namespace quillane {
 
-// Byte by byte with only "a"-"z" folded to "A"-"Z"; a text that begins the other goes first.
+// A byte as the row sort counts it: "a"-"z" as "A"-"Z", every other byte as its own unsigned value.
+inline unsigned char sortByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
+}
+
+// Byte by byte as sortByte counts them; a text that begins the other goes first.
 int compareSortTexts(std::string_view a, std::string_view b);
 
 // The text that sort key k orders a row by: |k| <= 1 the row number as its "%4d" text (made in

@@ -1,10 +1,11 @@
 #include "table/row_table.h"
 
 #include <algorithm>
-#include <functional>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <numeric>
+#include <stdexcept>
 #include <utility>
 
 #include "table/compare_rows.h"
@@ -13,9 +14,9 @@ namespace quillane {
 
 namespace {
 
-// Where a row goes in a sort: its field folded in a buffer shared by all rows, so that
-// comparing is a memcmp, with sixteen bytes of it riding along as two numbers, which settle
-// most comparisons without touching the buffer.
+// Where a row goes in a sort: its field folded as compareSortTexts folds it (sortByte), in a
+// buffer shared by all rows, so that comparing is a memcmp, with sixteen bytes of it riding
+// along as two numbers, which settle most comparisons without touching the buffer.
 struct SortKey {
     std::uint64_t head;
     std::uint64_t next;
@@ -40,7 +41,7 @@ void foldFields(const std::vector<Row>& rows, int key, const StatusWords& words,
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string_view field = sortField(rows[i], key, words, buffer);
         std::transform(field.begin(), field.end(), folded.begin() + static_cast<std::ptrdiff_t>(offset),
-                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; });
+                       [](char c) { return static_cast<char>(sortByte(c)); });
         keys[i] = {0, 0, offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
         offset += field.size();
     }
@@ -188,12 +189,25 @@ void placeRows(std::vector<Row>& rows, const std::vector<std::uint32_t>& sourceO
 
 Row& RowTable::append(std::string id, std::string text, RowStatus status)
 {
+    if (m_heldInPlace && m_rows.size() == m_rows.capacity()) {
+        throw std::logic_error("a row added beyond the reserved room would move rows that are being read");
+    }
     Row& row = m_rows.emplace_back();
     row.number = static_cast<std::int32_t>(m_rows.size());
     row.status = status;
     row.id = std::move(id);
     row.text = std::move(text);
     return row;
+}
+
+RowTable::Reservation RowTable::reserveInPlace(std::size_t extra)
+{
+    if (m_heldInPlace) {
+        throw std::logic_error("the rows are already held in place");
+    }
+    m_rows.reserve(m_rows.size() + extra);
+    m_heldInPlace = true;
+    return Reservation(this);
 }
 
 void RowTable::deleteAt(std::size_t position)

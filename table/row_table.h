@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "table/row.h"
@@ -30,9 +31,16 @@ public:
     const Row& at(std::size_t position) const { return m_rows[position]; }
     const std::vector<Row>& rows() const { return m_rows; }
 
-    // A new unselected row at the end, numbered with the row count including it.
+    // A new unselected row at the end, numbered with the row count including it. Fails while
+    // a reservation holds the rows in place and its room is used up.
     Row& append(std::string id, std::string text, RowStatus status = RowStatus::None);
     void reserve(std::size_t n) { m_rows.reserve(n); }
+
+    // Room for `extra` more rows, made at once; while the reservation lives, the rows stay
+    // where they are in memory, so that another thread may read them: an append beyond the
+    // room fails instead of moving them.
+    class Reservation;
+    Reservation reserveInPlace(std::size_t extra);
 
     void deleteAt(std::size_t position);
     void deleteAll() { m_rows.clear(); }
@@ -65,6 +73,25 @@ private:
     int m_sortKey = 0;
     int m_updateDepth = 0;
     RowTableObserver* m_observer = nullptr;
+    bool m_heldInPlace = false;
+};
+
+class RowTable::Reservation {
+public:
+    Reservation(Reservation&& other) noexcept : m_table(std::exchange(other.m_table, nullptr)) {}
+    Reservation& operator=(Reservation&&) = delete;
+    ~Reservation()
+    {
+        if (m_table != nullptr) {
+            m_table->m_heldInPlace = false;
+        }
+    }
+
+private:
+    friend class RowTable;
+    explicit Reservation(RowTable* table) : m_table(table) {}
+
+    RowTable* m_table;
 };
 
 // Keeps a batched update open for a scope, so that it also ends on a failure.

@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "platform/malloc_tuning.h"
+#include "startup/malloc_tuning.h"
 #include "ui/main_window.h"
 #include "ui/window_application.h"
 

@@ -30,6 +30,7 @@
 #include "platform/feedback.h"
 #include "platform/memory_check.h"
 #include "platform/settings_file.h"
+#include "startup/malloc_tuning.h"
 #include "table/table_file.h"
 #include "ui/failure_report.h"
 #include "ui/regular_files_only.h"
@@ -431,6 +432,7 @@ void TfmMain::runCommand(const std::function<void()>& command)
     m_feedback->requestStop(false);
     m_feedback->flush();
     m_busy = false;
+    returnFreeMemory();
 
     if (failure)
         reportFailure(*failure);

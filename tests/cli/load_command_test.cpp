@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_runner.h"
+#include "support/str_text.h"
 
 namespace quillane::test {
 namespace {
@@ -18,10 +19,7 @@ TEST(LoadCommand, LoadsSortsListsAndSaves)
               "\"   3\",\"\",\"MSG_C\",\"\",\"\"\r\n");
     EXPECT_EQ(result.err, "読込件数：3\n");
     EXPECT_EQ(readFile(dir.path("out.str")),
-              "TXT\r\nNumStrings 3\r\n"
-              "StringInfo\r\n\tID     \"ids_a\"\r\n\tValue  \"say \"\"hi\"\"\"\r\n"
-              "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"\x95\x5c\x8e\xa6\"\r\n"
-              "StringInfo\r\n\tID     \"MSG_C\"\r\n\tValue  \"\"\r\n");
+              strText({{"ids_a", "say \"\"hi\"\""}, {"IDS_B", "\x95\x5c\x8e\xa6"}, {"MSG_C", ""}}));
 }
 
 TEST(LoadCommand, UnwritableOutputFailsWithMessageAndKeepsNothingHalfWritten)

@@ -12,6 +12,7 @@
 
 #include "cli/cli_runner.h"
 #include "platform/code_page.h"
+#include "support/str_text.h"
 
 namespace quillane::test {
 namespace {
@@ -43,12 +44,10 @@ TEST(MergeCommands, MergeAppliesTheDropsAsOneDropThenListsSortsAndSaves)
               "\"   3\",\"\",\"MSG_C\",\"\",\"\"\r\n"
               "\"   4\",\"" + sjis("追加") + "\",\"IDS_NEW\",\"new\",\"\"\r\n");
     EXPECT_EQ(result.err, "読込：3 同一：1 全置換：0 部分置換：1 追加：1\n");
-    EXPECT_EQ(readFile(dir.path("out.str")),
-              "TXT\r\nNumStrings 4\r\n"
-              "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"\x95\x5c\x8e\xa6\"\r\n"
-              "StringInfo\r\n\tID     \"ids_a\"\r\n\tValue  \"tell \"\"hi\"\"\"\r\n"
-              "StringInfo\r\n\tID     \"MSG_C\"\r\n\tValue  \"\"\r\n"
-              "StringInfo\r\n\tID     \"IDS_NEW\"\r\n\tValue  \"new\"\r\n");
+    EXPECT_EQ(readFile(dir.path("out.str")), strText({{"IDS_B", "\x95\x5c\x8e\xa6"},
+                                                     {"ids_a", "tell \"\"hi\"\""},
+                                                     {"MSG_C", ""},
+                                                     {"IDS_NEW", "new"}}));
 
     const CliResult sorted =
         runCli({"merge", dataFile("small.str"), dir.path("drop.csv"), "--sort", "-3", "--rows", "-"});

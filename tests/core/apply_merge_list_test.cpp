@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "files/entry_list.h"
 #include "merge/apply_merge_list.h"
+#include "merge/partial_results.h"
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
 #include "support/entry_lines.h"
 #include "support/expect_failure.h"
+#include "support/operation_ended.h"
 #include "support/recording_feedback.h"
 #include "support/row_lines.h"
 #include "table/row_table.h"
@@ -55,9 +63,7 @@ TEST_F(ApplyMergeListTest, EmptyListSortsByNumberAndClearsEveryStatus)
     EXPECT_EQ(table.sortKey(), 3);
     EXPECT_EQ(counts.read + counts.identical + counts.replacedWhole + counts.replacedInPart + counts.added, 0);
     EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
-    EXPECT_EQ(feedback.beeps, 1);
-    EXPECT_FALSE(feedback.progressVisible);
-    EXPECT_FALSE(table.isUpdating());
+    EXPECT_TRUE(test::operationEnded(feedback, table, 1));
 }
 
 TEST_F(ApplyMergeListTest, StringEntriesReplaceMatchOrAddRows)
@@ -208,9 +214,131 @@ TEST_F(ApplyMergeListTest, FailureEndsTheMergeAndPassesOn)
     EXPECT_FAILURE(ApplyMergeList(combined, table, cmp, failing), "メモリが足りません");
     EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|new a|a", "   2||IDS_B|b|"}));
     EXPECT_EQ(failing.status, "読込：2 同一：0 全置換：1 部分置換：0 追加：0");
-    EXPECT_EQ(failing.beeps, 1);
-    EXPECT_FALSE(failing.progressVisible);
-    EXPECT_FALSE(table.isUpdating());
+    EXPECT_TRUE(test::operationEnded(failing, table, 1));
+}
+
+// A table large enough for the scan's second thread: every tenth row is named by a string
+// entry that replaces its text, the others have a text that the pair "ab=Z" changes.
+class ThreadedMergeTest : public ApplyMergeListTest {
+protected:
+    static constexpr int kRows = 5000;
+    static_assert(kRows >= PartialResults::kRowsWorthASecondThread);
+
+    ThreadedMergeTest()
+    {
+        for (int i = 0; i < kRows; ++i) {
+            table.append(idOf(i), isNamed(i) ? "old" : "xabx");
+            if (isNamed(i)) {
+                entries.push_back(idOf(i) + "=new");
+            }
+        }
+    }
+
+    static bool isNamed(int row) { return row % 10 == 0; }
+    static std::string idOf(int row) { return (isNamed(row) ? "IDS_" : "MSG_") + std::to_string(row); }
+
+    // Row `row` as the merge leaves it when the whole replacement got through `replacedUpTo`
+    // rows and the partial one through `partialUpTo` rows.
+    static std::string expectedLine(int row, int replacedUpTo, int partialUpTo)
+    {
+        const std::string start = formatRowNumber(row + 1);
+        if (isNamed(row)) {
+            return start + (row < replacedUpTo ? "|全置|" + idOf(row) + "|new|old" : "||" + idOf(row) + "|old|");
+        }
+        return start + (row < partialUpTo ? "|部置|" + idOf(row) + "|xZx|xabx" : "||" + idOf(row) + "|xabx|");
+    }
+
+    Lines entries{"ab=Z"};
+};
+
+// A failure while the second thread scans (a termination signal ends an operation at its
+// next report like this) stops the scan and passes on; the rows keep what the merge did
+// before it, and the merge still ends with its end step.
+TEST_F(ThreadedMergeTest, FailureWhileTheSecondThreadScansKeepsTheRowsDoneSoFar)
+{
+    class FailingFeedback : public StatusLog {
+    public:
+        explicit FailingFeedback(std::string failAt) : m_failAt(std::move(failAt)) {}
+        void setStatus(std::string_view label, std::string_view item) override
+        {
+            if (std::string(label) + std::string(item) == m_failAt) {
+                throw Failure("処理を中止しました");
+            }
+            StatusLog::setStatus(label, item);
+        }
+
+    private:
+        std::string m_failAt;
+    };
+    struct Case {
+        std::string failAt;
+        int replacedUpTo;
+        int partialUpTo;
+        const char* resultLine;
+    };
+    for (const Case& stop : {Case{"全置換処理：MSG_2501", 2501, 0, "読込：501 同一：0 全置換：251 部分置換：0 追加：0"},
+                                Case{"部分置換処理：MSG_3001", kRows, 3001,
+                                     "読込：501 同一：0 全置換：500 部分置換：2700 追加：0"}}) {
+        SCOPED_TRACE(stop.failAt);
+        RowTable merged = table;
+        EntryList combined = test::listOf(entries);
+        FailingFeedback failing(stop.failAt);
+        EXPECT_FAILURE(ApplyMergeList(combined, merged, cmp, failing), "処理を中止しました");
+
+        Lines expected;
+        for (int i = 0; i < kRows; ++i) {
+            expected.push_back(expectedLine(i, stop.replacedUpTo, stop.partialUpTo));
+        }
+        EXPECT_EQ(test::rowLines(merged), expected);
+        EXPECT_EQ(failing.status, stop.resultLine);
+        EXPECT_EQ(failing.beeps, 1);
+        EXPECT_FALSE(failing.progressVisible);
+        EXPECT_FALSE(merged.isUpdating());
+        merged.append("IDS_AFTER", "");  // the rows are no longer held in place
+    }
+}
+
+// When no second thread can be started (here: a limit of no more processes for this user),
+// the merge scans on its own thread and gives the same rows. Run in a child process, which
+// drops root's rights so that the limit applies to it.
+TEST_F(ThreadedMergeTest, MergesOnOneThreadWhenNoSecondCanStart)
+{
+    constexpr int kSame = 0, kDifferent = 1, kFailed = 2, kCannotLimitThreads = 77;
+    RowTable twoThreads = table;
+    EntryList combined = test::listOf(entries);
+    ApplyMergeList(combined, twoThreads, cmp, feedback);
+    const Lines expected = test::rowLines(twoThreads);
+    ASSERT_EQ(expected.back(), expectedLine(kRows - 1, kRows, kRows));
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit noProcesses{0, 0};
+        if ((::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ||
+            ::setrlimit(RLIMIT_NPROC, &noProcesses) != 0) {
+            ::_exit(kCannotLimitThreads);
+        }
+        try {
+            std::thread([] {}).join();
+            ::_exit(kCannotLimitThreads);  // the limit does not hold here
+        } catch (const std::system_error&) {
+        }
+        try {
+            EntryList again = test::listOf(entries);
+            SilentFeedback silent;
+            ApplyMergeList(again, table, cmp, silent);
+            ::_exit(test::rowLines(table) == expected ? kSame : kDifferent);
+        } catch (...) {
+            ::_exit(kFailed);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotLimitThreads) {
+        GTEST_SKIP() << "cannot keep threads from starting here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), kSame);
 }
 
 TEST(CompareReplacementPairs, LongerFindFirstThenSmallerReplacement)

@@ -4,6 +4,7 @@
 
 #include "platform/code_page.h"
 #include "table/row_table.h"
+#include "support/str_text.h"
 
 namespace quillane {
 namespace {
@@ -43,16 +44,12 @@ TEST_F(ClipboardText, PlainModesCopyTheSelectedRowsInDisplayOrderUnquoted)
 TEST_F(ClipboardText, StrFormIsAnStrFileOfTheSelectedRows)
 {
     addRow("IDS_ONE", "first \"quoted\"", "previous is not copied", true);
-    EXPECT_EQ(CopySelectedRows(table, CopyMode::StrForm),
-              "TXT\r\nNumStrings 1\r\n"
-              "StringInfo\r\n\tID     \"IDS_ONE\"\r\n\tValue  \"first \"\"quoted\"\"\"\r\n");
+    EXPECT_EQ(CopySelectedRows(table, CopyMode::StrForm), test::strText({{"IDS_ONE", "first \"\"quoted\"\""}}));
 
     addRow("IDS_SKIPPED", "x", "", false);
     addRow("", "", "", true);
     EXPECT_EQ(CopySelectedRows(table, CopyMode::StrForm),
-              "TXT\r\nNumStrings 2\r\n"
-              "StringInfo\r\n\tID     \"IDS_ONE\"\r\n\tValue  \"first \"\"quoted\"\"\"\r\n"
-              "StringInfo\r\n\tID     \"\"\r\n\tValue  \"\"\r\n");
+              test::strText({{"IDS_ONE", "first \"\"quoted\"\""}, {"", ""}}));
 }
 
 TEST_F(ClipboardText, CsvFormPutsThePreviousTextBeforeTheCurrentText)

@@ -111,6 +111,22 @@ TEST(CodePage, RoundTripKeepsValidTextAndNormalisesTheRest)
     }
 }
 
+// The table of which texts come back unchanged agrees with decoding and encoding them, for
+// every text of two bytes: one character of each kind, and every pair of single bytes.
+TEST(CodePage, SurvivesRoundTripAgreesWithDecodingAndEncoding)
+{
+    for (const int number : {932, 1252}) {
+        const CodePage cp(number);
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                const std::string text{static_cast<char>(first), static_cast<char>(second)};
+                ASSERT_EQ(cp.survivesRoundTrip(text), cp.encode(cp.decode(text)) == text)
+                    << "code page " << number << ", bytes " << first << " " << second;
+            }
+        }
+    }
+}
+
 TEST(CodePage, UpperCasesSingleByteLettersOnly)
 {
     const CodePage cp;

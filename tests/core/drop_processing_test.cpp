@@ -9,6 +9,7 @@
 #include "support/expect_failure.h"
 #include "support/recording_feedback.h"
 #include "support/row_lines.h"
+#include "support/str_text.h"
 #include "support/temp_dir.h"
 #include "table/row_table.h"
 
@@ -17,16 +18,8 @@ namespace {
 
 using test::linesOf;
 using test::listOf;
+using test::strText;
 using Lines = std::vector<std::string>;
-
-std::string strFile(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    std::string content = "TXT\r\nNumStrings " + std::to_string(entries.size()) + "\r\n";
-    for (const auto& [id, text] : entries) {
-        content += "StringInfo\r\n\tID     \"" + id + "\"\r\n\tValue  \"" + text + "\"\r\n";
-    }
-    return content;
-}
 
 class DropProcessingTest : public ::testing::Test {
 protected:
@@ -89,9 +82,9 @@ TEST_F(DropProcessingTest, PerFileListKeepsWhatItDidNotGiveUp)
 
 TEST_F(DropProcessingTest, ReadsEachFileAsStrOrElseAsDelimitedText)
 {
-    const std::string str = dir.write("a.str", strFile({{"IDS_B", "b"}, {"IDS_A", "\x95\x5c"}}));
+    const std::string str = dir.write("a.str", strText({{"IDS_B", "b"}, {"IDS_A", "\x95\x5c"}}));
     const std::string csv = dir.write("b.csv", "IDS_B,old,b2\r\n,find,put\r\n");
-    const std::string empty = dir.write("empty.str", strFile({}));
+    const std::string empty = dir.write("empty.str", strText({}));
     const std::string nothing = dir.write("nothing.csv", "// nothing here\r\n");
     test::RecordingFeedback feedback;
     EXPECT_EQ(linesOf(ReadDroppedFiles({str, nothing, csv}, cmp, feedback)),
@@ -131,7 +124,7 @@ TEST_F(DropProcessingTest, AppliesTheCombinedDropOnceEvenWhenEmpty)
     EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
 
     const MergeCounts counts =
-        ProcessDrop({dir.write("a.str", strFile({{"IDS_A", "a1"}, {"IDS_B", "b"}})),
+        ProcessDrop({dir.write("a.str", strText({{"IDS_A", "a1"}, {"IDS_B", "b"}})),
                      dir.write("b.csv", "ids_a,,a2\r\n,find,found\r\n")},
                     table, cmp, feedback);
     EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|a2|a", "   2|部置|MSG|found me|find me",

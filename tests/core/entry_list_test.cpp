@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "files/entry_index.h"
 #include "files/entry_list.h"
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
+#include "support/entry_lines.h"
 #include "support/expect_failure.h"
 
 namespace quillane {
 namespace {
 
-std::vector<std::string> linesOf(const EntryList& list)
-{
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < list.count(); ++i) {
-        lines.emplace_back(list.lineAt(i));
-    }
-    return lines;
-}
+using test::linesOf;
 
 TEST(EntryList, SplitsAtTheFirstEquals)
 {
@@ -102,6 +98,23 @@ TEST(EntryList, SortsWholeLinesIgnoringCase)
     EXPECT_EQ(linesOf(single), std::vector<std::string>{"x=1"});
 }
 
+TEST(EntryList, SortsAgainForAnotherComparisonMadeInThePlaceOfTheFirst)
+{
+    // Danish collates "aa" as "å", after "z"; the two comparisons share one address.
+    const CodePage cp;
+    std::optional<TextComparison> cmp;
+    cmp.emplace(cp, "ja");
+    EntryList list;
+    for (const char* line : {"b=1", "aa=2"}) {
+        list.append(line);
+    }
+    list.sortByLines(*cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"aa=2", "b=1"}));
+    cmp.emplace(cp, "da");
+    list.sortByLines(*cmp);
+    EXPECT_EQ(linesOf(list), (std::vector<std::string>{"b=1", "aa=2"}));
+}
+
 TEST(EntryIndex, FindsTheFirstUntakenEqualId)
 {
     const CodePage cp;
@@ -122,6 +135,44 @@ TEST(EntryIndex, FindsTheFirstUntakenEqualId)
     EXPECT_EQ(consumed.find("IDS_A"), 2u);
     consumed.take(2);
     EXPECT_EQ(consumed.find("IDS_A"), std::nullopt);
+}
+
+// Looking up many IDs at once takes the same entries as find and take one ID after another;
+// the IDs repeat (in other letter case too) so that later ones find the earlier taken, and
+// there are more of them than the batch asks for ahead.
+TEST(EntryIndex, TakeEachTakesWhatFindAndTakeWouldOneByOne)
+{
+    const CodePage cp;
+    const TextComparison cmp(cp, "ja");
+    EntryList list;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 300; ++i) {
+        list.append("IDS_" + std::to_string(i % 97) + "=" + std::to_string(i));
+        ids.push_back((i % 2 == 0 ? "ids_" : "IDS_") + std::to_string(i * 7 % 131));
+    }
+    EntryIndex oneByOne(list, cmp);
+    EntryIndex batch(list, cmp);
+    const EntryIndex::Matches matches =
+        batch.takeEach(ids.size(), [&ids](std::size_t i) -> std::string_view { return ids[i]; });
+
+    ASSERT_EQ(matches.taken.size(), ids.size());
+    ASSERT_EQ(matches.named.size(), ids.size());
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto found = oneByOne.find(ids[i]);
+        EXPECT_EQ(matches.taken[i], found ? *found : EntryIndex::kNoEntry) << ids[i];
+        if (found) {
+            oneByOne.take(*found);
+            ++taken;
+        }
+        const bool named = i * 7 % 131 < 97;
+        EXPECT_EQ(matches.named[i], named) << ids[i];
+    }
+    EXPECT_GT(taken, 0u);
+    EXPECT_LT(taken, ids.size());
+    for (std::size_t position = 0; position < list.count(); ++position) {
+        EXPECT_EQ(batch.isTaken(position), oneByOne.isTaken(position));
+    }
 }
 
 }  // namespace

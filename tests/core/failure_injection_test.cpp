@@ -19,7 +19,9 @@
 #include "platform/text_comparison.h"
 #include "support/expect_failure.h"
 #include "support/file_system_faults.h"
+#include "support/operation_ended.h"
 #include "support/recording_feedback.h"
+#include "support/str_text.h"
 #include "support/temp_dir.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
@@ -42,8 +44,7 @@ const char* const kCannotMount = "cannot mount here (mounting needs CAP_SYS_ADMI
 const char* const kNoImmutable = "this file system does not take the immutable attribute";
 const char* const kNoFileUser = "cannot change the file-system user ID here";
 
-const std::string kOldTable =
-    "TXT\r\nNumStrings 1\r\nStringInfo\r\n\tID     \"IDS_OLD\"\r\n\tValue  \"saved before\"\r\n";
+const std::string kOldTable = test::strText({{"IDS_OLD", "saved before"}});
 
 // Every field of every row, to see that a failed operation left the table as it was.
 std::vector<std::string> rowsOf(const RowTable& table)
@@ -193,10 +194,8 @@ TEST_F(FailureInjection, LoadingAFileWithoutReadPermissionKeepsTheRows)
     EXPECT_FAILURE(LoadTable(path, m_table, m_codePage, feedback), kAccessDenied);
 
     EXPECT_EQ(rowsOf(m_table), rowsBefore);
-    EXPECT_EQ(feedback.beeps, 0);
     EXPECT_EQ(feedback.status, "shown before");
-    EXPECT_FALSE(feedback.progressVisible);
-    EXPECT_FALSE(m_table.isUpdating());
+    EXPECT_TRUE(test::operationEnded(feedback, m_table, 0));
 
     EntryList entries;
     entries.append("IDS_X=left over");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
+#include <set>
 #include <tuple>
 
 #include "platform/code_page.h"
@@ -44,9 +46,11 @@ TEST(RowTable, RowNumbersAreFormattedOnceAndNeverRenumbered)
     table.deleteAt(1);
     table.append("f", "", RowStatus::Added);  // the count after the append: 5 again
     EXPECT_EQ(numbers(table), (std::vector<std::string>{"   1", "   3", "   4", "   5", "   5"}));
-    table.sortByKey(-1);
-    EXPECT_EQ(ids(table).front().size(), 1u);
-    EXPECT_EQ(numbers(table).back(), "   1");
+    table.sortByKey(-1);  // each row keeps its number; the two fives in either order
+    EXPECT_EQ(numbers(table), (std::vector<std::string>{"   5", "   5", "   4", "   3", "   1"}));
+    const std::vector<std::string> sorted = ids(table);
+    EXPECT_EQ(std::set<std::string>(sorted.begin(), sorted.begin() + 2), (std::set<std::string>{"e", "f"}));
+    EXPECT_EQ(std::vector<std::string>(sorted.begin() + 2, sorted.end()), (std::vector<std::string>{"d", "c", "a"}));
 }
 
 TEST(RowTable, NumbersSortAsTextAboveNineThousand)
@@ -177,7 +181,7 @@ TEST(RowTable, ColumnClicksToggleTheKeyAndKeepSelection)
     EXPECT_TRUE(table.at(0).selected);
 }
 
-TEST(RowTable, SelectionAndDeletes)
+TEST(RowTable, CountsAndDeletesSelectedRowsWithoutRenumbering)
 {
     const CodePage cp;
     RowTable table(cp);
@@ -212,6 +216,29 @@ TEST(RowTable, BatchedUpdateIsACountedBracket)
     }
     EXPECT_FALSE(table.isUpdating());
     EXPECT_EQ(observer.events, "BE");
+}
+
+// Rows held in place (another thread reads them) are never moved by an added row: an append
+// that the reserved room cannot take fails, and the rows may move again once the hold ends.
+TEST(RowTable, RowsHeldInPlaceTakeAddedRowsOnlyIntoTheReservedRoom)
+{
+    const CodePage cp;
+    RowTable table(cp);
+    table.append("IDS_A", "a");
+    {
+        const RowTable::Reservation held = table.reserveInPlace(2);
+        const Row* const first = &table.at(0);
+        while (table.count() < table.rows().capacity()) {
+            table.append("IDS_ADDED", "x");
+        }
+        EXPECT_GE(table.count(), 3u);
+        EXPECT_THROW(table.append("IDS_BEYOND", "y"), std::logic_error);
+        EXPECT_EQ(table.rows().back().id, "IDS_ADDED");
+        EXPECT_EQ(&table.at(0), first);
+        EXPECT_THROW(static_cast<void>(table.reserveInPlace(1)), std::logic_error);
+    }
+    table.append("IDS_LATER", "z");
+    EXPECT_EQ(table.rows().back().id, "IDS_LATER");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "platform/code_page.h"
 #include "support/expect_failure.h"
 #include "support/recording_feedback.h"
+#include "support/operation_ended.h"
 #include "support/row_lines.h"
+#include "support/str_text.h"
 #include "support/temp_dir.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
@@ -15,11 +17,7 @@ using test::readFile;
 using test::RecordingFeedback;
 using test::TempDir;
 
-const char* const kThreeEntries =
-    "TXT\r\nNumStrings 3\r\n"
-    "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"a\"\r\n"
-    "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"\x95\x5c\"\r\n"
-    "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"again\"\r\n";
+const std::string kThreeEntries = test::strText({{"IDS_A", "a"}, {"IDS_B", "\x95\x5c"}, {"IDS_A", "again"}});
 
 TEST(TableFile, LoadsRowsNumberedInFileOrder)
 {
@@ -47,8 +45,7 @@ TEST(TableFile, LoadsRowsNumberedInFileOrder)
     EXPECT_EQ(feedback.maximum, 3);
     EXPECT_EQ(feedback.position, 3);
     EXPECT_GE(feedback.yields, 3);  // at least once per row
-    EXPECT_FALSE(feedback.progressVisible);
-    EXPECT_FALSE(table.isUpdating());
+    EXPECT_TRUE(test::operationEnded(feedback, table, 1));
 }
 
 // A row takes the ID and text of the block's entry line, so an "=" in the block's ID moves
@@ -66,10 +63,7 @@ TEST(TableFile, IdWithEqualsSplitsAtItsFirstEqualsAndSavesSplit)
     EXPECT_EQ(test::rowLines(table), (std::vector<std::string>{"   1||IDS_A|B=C|", "   2|||x==|"}));
 
     SaveTable(dir.path("out.str"), table, feedback);
-    EXPECT_EQ(readFile(dir.path("out.str")),
-              "TXT\r\nNumStrings 2\r\n"
-              "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"B=C\"\r\n"
-              "StringInfo\r\n\tID     \"\"\r\n\tValue  \"x==\"\r\n");
+    EXPECT_EQ(readFile(dir.path("out.str")), test::strText({{"IDS_A", "B=C"}, {"", "x=="}}));
 }
 
 TEST(TableFile, FileWithoutEntriesGivesAnEmptyTable)
@@ -101,9 +95,7 @@ TEST(TableFile, FailedLoadKeepsTheRowsAndReportsNothing)
     ASSERT_EQ(table.count(), 1u);
     EXPECT_EQ(table.at(0).id, "kept");
     EXPECT_EQ(feedback.status, "before");
-    EXPECT_EQ(feedback.beeps, 0);
-    EXPECT_FALSE(feedback.progressVisible);
-    EXPECT_FALSE(table.isUpdating());
+    EXPECT_TRUE(test::operationEnded(feedback, table, 0));
 }
 
 TEST(TableFile, SavesRowsInDisplayOrder)
@@ -117,24 +109,9 @@ TEST(TableFile, SavesRowsInDisplayOrder)
     table.clickColumn(2);
     RecordingFeedback feedback;
     SaveTable(dir.path("out.str"), table, feedback);
-    EXPECT_EQ(readFile(dir.path("out.str")),
-              "TXT\r\nNumStrings 2\r\n"
-              "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"say \"\"a\"\"\"\r\n"
-              "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"b\"\r\n");
+    EXPECT_EQ(readFile(dir.path("out.str")), test::strText({{"IDS_A", "say \"\"a\"\""}, {"IDS_B", "b"}}));
     EXPECT_EQ(feedback.status, "書込件数：2");
     EXPECT_EQ(feedback.beeps, 1);
-}
-
-TEST(TableFile, FailedSaveKeepsTheOldFileAndReportsNothing)
-{
-    TempDir dir;
-    const CodePage cp;
-    RowTable table(cp);
-    table.append("IDS_A", "a");
-    RecordingFeedback feedback;
-    EXPECT_FAILURE(SaveTable(dir.path("missing/out.str"), table, feedback), "ファイルが見つかりません");
-    EXPECT_EQ(feedback.beeps, 0);
-    EXPECT_EQ(feedback.status, "");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // became an added row, a changed row keeps its former text as previous text, no row that a
 // string entry names is replaced in part, and restoring undoes the merge. Where the order of
 // the pairs is fully defined, the rows must also equal those of a plain merge done step by
-// step, one row and one entry at a time.
+// step, one row and one entry at a time. Fuzzing builds scan tables of two rows or more on a
+// second thread, so these short inputs also reach the threaded partial replacement.
 
 #include <fuzzer/FuzzedDataProvider.h>
 

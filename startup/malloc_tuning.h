@@ -2,6 +2,8 @@
 
 namespace quillane {
 
+// Settings of the C library's heap, made by each program as it starts; the core makes none.
+//
 // A table of a million rows is hundreds of megabytes in small allocations, and on a virtual
 // machine every fresh page costs a fault. Called first thing in main, before any thread starts,
 // this tells the C library to
@@ -15,7 +17,13 @@ namespace quillane {
 //    heap grows as usual.
 // This is done in the running process: starting it again with the C library's settings in
 // the environment cost more than the rest of a small merge's set-up.
-// Settings of the C library's own in the environment (GLIBC_TUNABLES) are left to rule.
+// When GLIBC_TUNABLES names any glibc.malloc setting, nothing is changed here: the
+// environment's settings rule alone.
 void tuneMalloc();
+
+// Hands the heap's free pages back to the system. The heap keeps what is freed (see above),
+// which suits a command that ends after one operation; the window calls this after each
+// command, so that it does not hold the peak of its largest operation until it exits.
+void returnFreeMemory();
 
 }  // namespace quillane

@@ -1,4 +1,4 @@
-#include "platform/malloc_tuning.h"
+#include "startup/malloc_tuning.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -48,6 +48,11 @@ void tuneMalloc()
     if (end > from) {
         ::madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
     }
+}
+
+void returnFreeMemory()
+{
+    malloc_trim(0);
 }
 
 }  // namespace quillane

@@ -8,6 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/file_access.h"
 #include "platform/text_comparison.h"
+#include "platform/text_length.h"
 
 namespace quillane {
 
@@ -104,6 +105,7 @@ void ParseDelimitedText(std::string_view content, EntryList& list, const CodePag
 {
     list.clear();
     content = content.substr(0, content.find('\0'));  // a zero byte ends the text
+    list.reserveBytes(content.size());  // the entries take no more bytes than their lines
     std::size_t position = 0;
     while (position < content.size()) {
         // A line ends at CR LF, LF or a CR alone.
@@ -114,6 +116,7 @@ void ParseDelimitedText(std::string_view content, EntryList& list, const CodePag
         } else {
             position = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
+        ensureTextLength(line.size());
         if (!startsWithBytes(trimBlanks(line), "//")) {
             appendEntryOfLine(list, line, codePage);
         }

@@ -1,8 +1,5 @@
 #include "merge/drop_processing.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "files/delimited_file.h"
 #include "files/entry_index.h"
 #include "files/entry_list.h"
@@ -61,13 +58,6 @@ EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComp
     EntryList combined;
     for (const std::string& path : paths) {
         EntryList perFile;
-        // The entries of a file take fewer bytes than the file.
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
-            if (const auto size = std::filesystem::file_size(path, error); !error) {
-                perFile.reserveBytes(size);
-            }
-        }
         readStrFile(path, codePage, [&perFile, &feedback](std::string_view id, std::string_view text) {
             perFile.append(id, text);
             feedback.yield();

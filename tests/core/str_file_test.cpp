@@ -170,5 +170,25 @@ TEST(StrFile, LongLinesAcrossReadBlocks)
               std::vector<std::string>{"IDS_LONG=" + text});
 }
 
+// Lines that straddle blocks, line ends split between them (CR in one, LF in the next), a
+// buffer that grows block by block and a Ctrl+Z in a later block read as in one block.
+TEST(StrFile, SmallBlocksReadAsOneBlock)
+{
+    const CodePage cp;
+    TempDir dir;
+    const std::string path = dir.write(
+        "t.str", "TXT\r\nStringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"a\rb" + std::string(40, 'c') +
+                     "\"\r\nStringInfo\n ID \"IDS_B\"\n Value \"\x95\x5c\"\r\n\x1aStringInfo\n ID \"C\"\n Value \"c\"\n");
+    const std::vector<std::string> expected = {"IDS_A=ab" + std::string(40, 'c'), "IDS_B=\x95\x5c"};
+    ASSERT_EQ(load(test::readFile(path)), expected);
+    for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
+        std::vector<std::string> lines;
+        readStrFile(
+            path, cp, [&lines](std::string_view id, std::string_view text) { lines.push_back(std::string(id) + "=" + std::string(text)); },
+            blockSize);
+        EXPECT_EQ(lines, expected) << "blocks of " << blockSize;
+    }
+}
+
 }  // namespace
 }  // namespace quillane

@@ -112,4 +112,3 @@ BENCHMARK(BM_SortRowsInOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -101,7 +101,7 @@ void appendEntryOfLine(EntryList& list, std::string_view line, const CodePage& c
 
 }  // namespace
 
-void ParseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage)
+void parseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage)
 {
     list.clear();
     content = content.substr(0, content.find('\0'));  // a zero byte ends the text
@@ -133,7 +133,7 @@ void LoadDelimitedFile(const std::string& path, EntryList& list, const CodePage&
     list.clear();
     const std::string content =
         readWholeFile(path, [&path](int error) { return openFailureMessage(path, error); });
-    ParseDelimitedText(content, list, codePage);
+    parseDelimitedText(content, list, codePage);
 }
 
 }  // namespace quillane

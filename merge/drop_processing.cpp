@@ -51,7 +51,7 @@ void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparis
     }
 }
 
-EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
+EntryList readDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
                            Feedback& feedback)
 {
     const CodePage& codePage = comparison.codePage();
@@ -72,12 +72,12 @@ EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComp
     return combined;
 }
 
-MergeCounts ProcessDrop(const std::vector<std::string>& paths, RowTable& table,
+MergeCounts processDrop(const std::vector<std::string>& paths, RowTable& table,
                         const TextComparison& comparison, Feedback& feedback)
 {
     // Every file is read before anything is applied, so a file that cannot be read leaves the
     // table as it was.
-    EntryList combined = ReadDroppedFiles(paths, comparison, feedback);
+    EntryList combined = readDroppedFiles(paths, comparison, feedback);
     return ApplyMergeList(combined, table, comparison, feedback);
 }
 

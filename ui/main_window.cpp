@@ -446,7 +446,7 @@ void TfmMain::runCommand(const std::function<void()>& command)
 
 void TfmMain::reportFailure(const std::string& message)
 {
-    const QString text = failureReportText(QString::fromStdString(message));
+    const QString text = QString::fromStdString(failureReportText(message));
     if (m_reportOnStderr)
         printFailure(text);
     else

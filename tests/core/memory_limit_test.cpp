@@ -62,7 +62,7 @@ Outcome mergeUnderLimit(const std::string& drop, std::size_t headroom)
 
     test::RecordingFeedback feedback;
     try {
-        ProcessDrop({drop}, table, comparison, feedback);
+        processDrop({drop}, table, comparison, feedback);
         return kNoFailure;
     } catch (const std::exception& caught) {
         if (failureMessage(caught) != kOutOfMemoryMessage) {

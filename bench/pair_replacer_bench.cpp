@@ -93,4 +93,25 @@ void BM_BuildPairReplacer(benchmark::State& state)
 }
 BENCHMARK(BM_BuildPairReplacer)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
+// A log file dropped by mistake: every line of about 80 bytes is a find text of its own, so the
+// automaton has about 80 nodes per line.
+void BM_BuildPairReplacerFromLog(benchmark::State& state)
+{
+    const CodePage codePage;
+    std::mt19937 random(7);
+    const std::vector<std::string> words = makeWords(false, 5000, random);
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+    std::vector<ReplacementPair> pairs(static_cast<std::size_t>(state.range(0)));
+    for (ReplacementPair& pair : pairs) {
+        while (pair.first.size() < 80) {
+            pair.first += words[pick(random)] + ' ';
+        }
+    }
+    for (auto _ : state) {
+        const PairReplacer replacer(pairs, codePage);
+        benchmark::DoNotOptimize(&replacer);
+    }
+}
+BENCHMARK(BM_BuildPairReplacerFromLog)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

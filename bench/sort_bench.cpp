@@ -111,3 +111,4 @@ void BM_SortRowsInOrder(benchmark::State& state)
 BENCHMARK(BM_SortRowsInOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

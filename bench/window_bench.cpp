@@ -157,7 +157,7 @@ void BM_CoreMerge(benchmark::State& state)
         state.PauseTiming();
         LoadTable(dataFile("base", state.range(0)), table, codePage, feedback);
         state.ResumeTiming();
-        ProcessDrop({dataFile("drop", state.range(0))}, table, comparison, feedback);
+        processDrop({dataFile("drop", state.range(0))}, table, comparison, feedback);
     }
 }
 

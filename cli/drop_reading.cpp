@@ -18,7 +18,7 @@ EntryList readDrop(const std::vector<std::string>& paths, const TextComparison& 
     EntryList combined;
     for (const std::string& path : paths) {
         EntryList entries =
-            concerning(path, [&] { return ReadDroppedFiles({rereadablePath(path)}, comparison, feedback); });
+            concerning(path, [&] { return readDroppedFiles({rereadablePath(path)}, comparison, feedback); });
         if (combined.empty()) {
             combined = std::move(entries);
         } else if (!entries.empty()) {

@@ -26,6 +26,7 @@
 #include "platform/failure.h"
 #include "platform/feedback.h"
 #include "platform/file_access.h"
+#include "platform/memory_check.h"
 #include "startup/malloc_tuning.h"
 #include "platform/text_comparison.h"
 #include "table/row_table.h"
@@ -179,7 +180,7 @@ int main(int argc, char** argv)
     try {
         return run(options);
     } catch (const std::exception& error) {
-        std::cerr << failureReportText(error.what()) << '\n';
+        std::cerr << failureReportText(failureMessage(error)) << '\n';
     }
     exitWithoutFreeing(1);
     return 1;

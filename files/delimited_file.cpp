@@ -8,6 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/file_access.h"
 #include "platform/text_comparison.h"
+#include "platform/text_length.h"
 
 namespace quillane {
 
@@ -100,10 +101,11 @@ void appendEntryOfLine(EntryList& list, std::string_view line, const CodePage& c
 
 }  // namespace
 
-void ParseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage)
+void parseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage)
 {
     list.clear();
     content = content.substr(0, content.find('\0'));  // a zero byte ends the text
+    list.reserveBytes(content.size());  // the entries take no more bytes than their lines
     std::size_t position = 0;
     while (position < content.size()) {
         // A line ends at CR LF, LF or a CR alone.
@@ -114,6 +116,7 @@ void ParseDelimitedText(std::string_view content, EntryList& list, const CodePag
         } else {
             position = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         }
+        ensureTextLength(line.size());
         if (!startsWithBytes(trimBlanks(line), "//")) {
             appendEntryOfLine(list, line, codePage);
         }
@@ -130,7 +133,7 @@ void LoadDelimitedFile(const std::string& path, EntryList& list, const CodePage&
     list.clear();
     const std::string content =
         readWholeFile(path, [&path](int error) { return openFailureMessage(path, error); });
-    ParseDelimitedText(content, list, codePage);
+    parseDelimitedText(content, list, codePage);
 }
 
 }  // namespace quillane

@@ -13,7 +13,7 @@ class EntryList;
 void LoadDelimitedFile(const std::string& path, EntryList& list, const CodePage& codePage);
 
 // The same on bytes in memory (everything after the reading of the file).
-void ParseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage);
+void parseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage);
 
 // "ファイル \"<full path>\" は開けません。<system text>": the message of a file that cannot be
 // opened, for readers that name the file.

@@ -153,12 +153,12 @@ std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage)
     return value;
 }
 
-void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink)
+void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink, std::size_t blockSize)
 {
     if (!isExistingFile(path)) {
         return;
     }
-    LineReader reader(path);
+    LineReader reader(path, blockSize);
     std::string_view line;
     std::string id;
     std::string text;

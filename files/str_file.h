@@ -18,9 +18,11 @@ void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codeP
 
 // The same reader handing each entry's ID and text to `sink` (the row table is filled without
 // building an entry list first), split as the entry line splits: the block `ID "A=B"` /
-// `Value "C"` gives the ID "A" and the text "B=C".
+// `Value "C"` gives the ID "A" and the text "B=C". `blockSize` is what the file is read in;
+// 0 leaves it to the reader (tests take small ones, so that lines straddle blocks).
 using StrEntrySink = std::function<void(std::string_view id, std::string_view text)>;
-void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink);
+void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink,
+                 std::size_t blockSize = 0);
 
 // The dequoted value after the first space of the trimmed keyword line; empty without a space.
 std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage);

@@ -1,8 +1,5 @@
 #include "merge/drop_processing.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "files/delimited_file.h"
 #include "files/entry_index.h"
 #include "files/entry_list.h"
@@ -54,20 +51,13 @@ void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparis
     }
 }
 
-EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
+EntryList readDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
                            Feedback& feedback)
 {
     const CodePage& codePage = comparison.codePage();
     EntryList combined;
     for (const std::string& path : paths) {
         EntryList perFile;
-        // The entries of a file take fewer bytes than the file.
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
-            if (const auto size = std::filesystem::file_size(path, error); !error) {
-                perFile.reserveBytes(size);
-            }
-        }
         readStrFile(path, codePage, [&perFile, &feedback](std::string_view id, std::string_view text) {
             perFile.append(id, text);
             feedback.yield();
@@ -82,12 +72,12 @@ EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComp
     return combined;
 }
 
-MergeCounts ProcessDrop(const std::vector<std::string>& paths, RowTable& table,
+MergeCounts processDrop(const std::vector<std::string>& paths, RowTable& table,
                         const TextComparison& comparison, Feedback& feedback)
 {
     // Every file is read before anything is applied, so a file that cannot be read leaves the
     // table as it was.
-    EntryList combined = ReadDroppedFiles(paths, comparison, feedback);
+    EntryList combined = readDroppedFiles(paths, comparison, feedback);
     return ApplyMergeList(combined, table, comparison, feedback);
 }
 

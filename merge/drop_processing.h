@@ -20,12 +20,12 @@ void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparis
 // Reads the files of one drop in order, each as STR and, when that gives no entry, as
 // delimited text, and folds them into one combined list. A reader failure is thrown.
 // Yields to `feedback` while it reads and sorts, so that a window stays drawn.
-EntryList ReadDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
+EntryList readDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
                            Feedback& feedback);
 
 // One drop: reads the files and applies the combined list once (also when it is empty).
 // A failure leaves the table untouched when it comes from reading.
-MergeCounts ProcessDrop(const std::vector<std::string>& paths, RowTable& table,
+MergeCounts processDrop(const std::vector<std::string>& paths, RowTable& table,
                         const TextComparison& comparison, Feedback& feedback);
 
 }  // namespace quillane

@@ -28,7 +28,7 @@ public:
     // What a scan saw: the state after each byte it read and the bytes after which patterns
     // end, so that a scan of a text that begins with the same bytes can start behind them.
     struct Trace {
-        std::vector<std::uint32_t> states;   // grows, never shrinks: the first `read` count
+        std::vector<std::uint32_t> states;   // the first `read` count; let go after a very long text
         std::size_t read = 0;
         std::vector<std::uint32_t> endings;  // ascending
     };
@@ -41,20 +41,14 @@ public:
                                         std::size_t unchanged = 0) const;
 
 private:
-    struct Node {
+    // A node where patterns end, with what a scan needs of it when it gets there.
+    struct Ending {
         std::uint32_t depth = 0;
-        std::uint32_t fail = 0;            // longest proper suffix that is also a trie node
-        std::int32_t output = -1;          // nearest node on the fail chain, itself included,
-                                           // where patterns end; -1 when there is none
-        std::uint32_t outputLimit = 0;     // 1 + the highest pattern ending on the fail chain
-        std::uint32_t edgesBegin = 0;      // children in m_edges, ordered by byte
-        std::uint32_t edgesEnd = 0;
+        std::uint32_t outputLimit = 0;     // 1 + the highest pattern ending here or further
+                                           // along the failure chain
+        std::int32_t next = -1;            // the next ending along the failure chain
         std::uint32_t patternsBegin = 0;   // patterns ending here in m_patterns, ascending
         std::uint32_t patternsEnd = 0;
-    };
-    struct Edge {
-        unsigned char byte;
-        std::uint32_t target;
     };
 
     // A scan is at a state: for a node with complete transitions, where its row of them starts
@@ -75,9 +69,19 @@ private:
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;  // 0 when there is none
     std::uint32_t next(std::uint32_t state, unsigned char byte) const;  // flagged
 
+    void buildTrie(const std::vector<std::string>& patterns);
+    void linkFailures();
+
     const CodePage& m_codePage;
-    std::vector<Node> m_nodes;  // breadth first: node 0 is the root, shallow nodes come first
-    std::vector<Edge> m_edges;
+    // The trie, one element per node in each array, numbered breadth first: node 0 is the root
+    // and the children of a node are consecutive nodes, ordered by byte. A drop can bring
+    // millions of nodes, so they are kept in flat arrays of a few bytes each.
+    std::vector<std::uint32_t> m_firstChild;  // one more: the children of n end where n+1's begin
+    std::vector<unsigned char> m_byte;        // the byte of the edge into the node
+    std::vector<std::uint32_t> m_fail;        // longest proper suffix that is also a node
+    std::vector<std::int32_t> m_output;       // nearest ending on the failure chain, the node
+                                              // itself included; -1 when there is none
+    std::vector<Ending> m_endings;
     std::vector<std::uint32_t> m_patterns;
 
     // The complete transitions (flagged states) of the first m_denseNodes nodes, one row per

@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
+#include <unicode/utf16.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "platform/byte_run.h"
 #include "platform/failure.h"
+#include "platform/text_length.h"
 
 namespace quillane {
 
@@ -47,6 +49,18 @@ UConverter* openConverter(int number)
     }
     return nullptr;
 }
+
+// What the converters give back when they could not convert: with every byte and character
+// substituted, only a fault of their own. Never an empty or shortened text instead.
+void throwOnConversionError(UErrorCode error)
+{
+    if (U_FAILURE(error)) {
+        throw Failure(std::string("文字コードを変換できません (") + u_errorName(error) + ")");
+    }
+}
+
+constexpr std::size_t kPieceUnits = 2048;
+constexpr std::size_t kPieceBytes = 4096;
 
 }  // namespace
 
@@ -139,42 +153,67 @@ CodePage::~CodePage()
     ucnv_close(m_converter);
 }
 
+// Texts are converted a piece at a time through buffers on the stack, so that converting
+// a long text takes its result and nothing more: no room for the most a character could
+// need, zeroed first, for every character.
 std::u16string CodePage::decode(std::string_view bytes) const
 {
-    std::u16string result(bytes.size() + 1, u'\0');
+    ensureTextLength(bytes.size());
+    std::u16string result;
+    result.reserve(bytes.size());  // a character takes at least as many bytes as units
+    ucnv_resetToUnicode(m_converter);
+    const char* source = bytes.data();
+    const char* const sourceEnd = source + bytes.size();
+    UChar piece[kPieceUnits];
     UErrorCode error = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(m_converter, result.data(), static_cast<int32_t>(result.size()),
-                                         bytes.data(), static_cast<int32_t>(bytes.size()), &error);
-    result.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
-    if (m_permutesAscii) {
-        for (char16_t& unit : result) {
-            if (unit < 128) {
-                unit = m_fromConverter[unit];
+    do {
+        error = U_ZERO_ERROR;
+        UChar* target = piece;
+        ucnv_toUnicode(m_converter, &target, piece + kPieceUnits, &source, sourceEnd, nullptr, true, &error);
+        if (m_permutesAscii) {
+            for (UChar* unit = piece; unit != target; ++unit) {
+                *unit = *unit < 128 ? m_fromConverter[*unit] : *unit;
             }
         }
-    }
+        result.append(piece, target);
+    } while (error == U_BUFFER_OVERFLOW_ERROR);
+    throwOnConversionError(error);
+    ensureTextLength(result.size());
     return result;
 }
 
-std::string CodePage::encode(std::u16string_view original) const
+std::string CodePage::encode(std::u16string_view text) const
 {
-    std::u16string permuted;
-    std::u16string_view text = original;
-    if (m_permutesAscii) {
-        permuted.assign(original);
-        for (char16_t& unit : permuted) {
-            if (unit < 128) {
-                unit = m_toConverter[unit];
+    ensureTextLength(text.size());
+    std::string result;
+    result.reserve(text.size());
+    ucnv_resetFromUnicode(m_converter);
+    UChar permuted[kPieceUnits];
+    char piece[kPieceBytes];
+    for (std::size_t from = 0;;) {
+        const std::size_t count = std::min(kPieceUnits, text.size() - from);
+        const UChar* source = text.data() + from;
+        if (m_permutesAscii) {
+            for (std::size_t i = 0; i < count; ++i) {
+                permuted[i] = source[i] < 128 ? m_toConverter[source[i]] : source[i];
             }
+            source = permuted;
         }
-        text = permuted;
+        const UChar* const sourceEnd = source + count;
+        from += count;
+        const bool last = from == text.size();
+        UErrorCode error = U_ZERO_ERROR;
+        do {
+            error = U_ZERO_ERROR;
+            char* target = piece;
+            ucnv_fromUnicode(m_converter, &target, piece + kPieceBytes, &source, sourceEnd, nullptr, last, &error);
+            result.append(piece, target);
+        } while (error == U_BUFFER_OVERFLOW_ERROR);
+        throwOnConversionError(error);
+        if (last) {
+            return result;
+        }
     }
-    std::string result(text.size() * 4 + 1, '\0');
-    UErrorCode error = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(m_converter, result.data(), static_cast<int32_t>(result.size()),
-                                           text.data(), static_cast<int32_t>(text.size()), &error);
-    result.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
-    return result;
 }
 
 std::string CodePage::toUtf8(std::string_view bytes) const
@@ -188,23 +227,36 @@ std::string CodePage::toUtf8(std::string_view bytes) const
 
 std::string utf16ToUtf8(std::u16string_view text)
 {
-    std::string result(text.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strToUTF8WithSub(result.data(), static_cast<int32_t>(result.size()), &length, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &error);
-    result.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    ensureTextLength(text.size());
+    std::string result;
+    result.reserve(text.size());
+    char piece[3 * kPieceUnits];  // a unit gives at most three bytes
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t count = std::min(kPieceUnits, text.size() - from);
+        if (from + count < text.size() && U16_IS_LEAD(text[from + count - 1])) {
+            --count;  // a surrogate pair is converted whole
+        }
+        int32_t length = 0;
+        UErrorCode error = U_ZERO_ERROR;
+        u_strToUTF8WithSub(piece, static_cast<int32_t>(sizeof piece), &length, text.data() + from,
+                           static_cast<int32_t>(count), 0xFFFD, nullptr, &error);
+        throwOnConversionError(error);
+        result.append(piece, static_cast<std::size_t>(length));
+        from += count;
+    }
     return result;
 }
 
 std::string CodePage::fromUtf8(std::string_view utf8) const
 {
+    ensureTextLength(utf8.size());
     std::u16string text(utf8.size() + 1, u'\0');
     int32_t length = 0;
     UErrorCode error = U_ZERO_ERROR;
     u_strFromUTF8WithSub(text.data(), static_cast<int32_t>(text.size()), &length, utf8.data(),
                          static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &error);
-    text.resize(U_SUCCESS(error) ? static_cast<std::size_t>(length) : 0);
+    throwOnConversionError(error);
+    text.resize(static_cast<std::size_t>(length));
     return encode(text);
 }
 

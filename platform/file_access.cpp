@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "platform/failure.h"
+#include "platform/memory_check.h"
+#include "platform/text_length.h"
 
 namespace quillane {
 
@@ -55,7 +57,7 @@ int openForReading(const std::string& path)
 }
 
 // The block to read a file in: a small file gets one of about its own size, not a whole
-// megabyte (zeroed), which dropping many small files would otherwise cost each time.
+// megabyte, which dropping many small files would otherwise cost each time.
 std::size_t blockSizeFor(int fd)
 {
     constexpr std::size_t kSmallest = 4096;
@@ -65,6 +67,27 @@ std::size_t blockSizeFor(int fd)
         return std::max(static_cast<std::size_t>(status.st_size), kSmallest);
     }
     return kBlockSize;
+}
+
+// What storedFileSize() tells of a file with this status.
+std::uint64_t storedSize(const struct stat& status)
+{
+    constexpr std::uint64_t kBlockUnit = 512;  // what st_blocks counts
+    if (!S_ISREG(status.st_mode) || status.st_size <= 0) {
+        return 0;
+    }
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    // A file system may keep the last part of a file inside its block, or a small file in
+    // its directory entry: a block's worth of bytes without storage is no hole.
+    const auto stored = static_cast<std::uint64_t>(status.st_blocks) * kBlockUnit;
+    return stored + static_cast<std::uint64_t>(status.st_blksize) >= size ? size : 0;
+}
+
+// A buffer of `size` bytes that are not zeroed first: they are all read into before use.
+std::unique_ptr<char[]> uninitializedBytes(std::size_t size)
+{
+    ensureMemoryFor(size);
+    return std::make_unique_for_overwrite<char[]>(size);
 }
 
 // Reads up to `size` bytes, retrying after interruptions; returns -1 on an error.
@@ -149,13 +172,20 @@ std::string absolutePath(const std::string& path)
     return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
-LineReader::LineReader(const std::string& path)
+std::uint64_t storedFileSize(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? storedSize(status) : 0;
+}
+
+LineReader::LineReader(const std::string& path, std::size_t blockSize)
 {
     m_fd = openForReading(path);
     if (m_fd < 0) {
         throw Failure(fileErrorMessage(errno));
     }
-    m_buffer.resize(blockSizeFor(m_fd));  // fill() grows it when a line needs more
+    m_capacity = blockSize != 0 ? blockSize : blockSizeFor(m_fd);  // grow() adds when a line needs more
+    m_buffer = uninitializedBytes(m_capacity);
 }
 
 LineReader::~LineReader()
@@ -172,14 +202,14 @@ bool LineReader::fill()
         return false;
     }
     if (m_begin > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_end == m_buffer.size()) {
-        m_buffer.resize(m_buffer.size() * 2);  // a line longer than the buffer
+    if (m_end == m_capacity) {
+        grow();
     }
-    const ssize_t n = readSome(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+    const ssize_t n = readSome(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
     if (n < 0) {
         throw Failure(fileErrorMessage(errno));
     }
@@ -188,8 +218,8 @@ bool LineReader::fill()
         return false;
     }
     // Nothing from a Ctrl+Z on belongs to the file.
-    if (const void* stop = std::memchr(m_buffer.data() + m_end, kCtrlZ, static_cast<std::size_t>(n))) {
-        m_end = static_cast<std::size_t>(static_cast<const char*>(stop) - m_buffer.data());
+    if (const void* stop = std::memchr(m_buffer.get() + m_end, kCtrlZ, static_cast<std::size_t>(n))) {
+        m_end = static_cast<std::size_t>(static_cast<const char*>(stop) - m_buffer.get());
         m_eof = true;
         return true;
     }
@@ -197,12 +227,27 @@ bool LineReader::fill()
     return true;
 }
 
+// The buffer is full of one line that has not ended: twice the room, up to what the longest
+// text and its line end take.
+void LineReader::grow()
+{
+    constexpr std::size_t kLongestLine = kLongestText + 2;  // with CR LF
+    if (m_capacity >= kLongestLine) {
+        ensureTextLength(m_capacity);  // throws
+    }
+    const std::size_t capacity = std::min(m_capacity * 2, kLongestLine);
+    std::unique_ptr<char[]> bigger = uninitializedBytes(capacity);
+    std::memcpy(bigger.get(), m_buffer.get(), m_end);
+    m_buffer = std::move(bigger);
+    m_capacity = capacity;
+}
+
 bool LineReader::next(std::string_view& line)
 {
     std::size_t searched = m_begin;
     const char* lineFeed = nullptr;
     for (;;) {
-        lineFeed = static_cast<const char*>(std::memchr(m_buffer.data() + searched, '\n', m_end - searched));
+        lineFeed = static_cast<const char*>(std::memchr(m_buffer.get() + searched, '\n', m_end - searched));
         if (lineFeed != nullptr) {
             break;
         }
@@ -215,9 +260,9 @@ bool LineReader::next(std::string_view& line)
         }
         searched = m_begin + scanned;
     }
-    const char* first = m_buffer.data() + m_begin;
-    const char* last = lineFeed != nullptr ? lineFeed : m_buffer.data() + m_end;
-    m_begin = static_cast<std::size_t>(last - m_buffer.data()) + (lineFeed != nullptr ? 1 : 0);
+    const char* first = m_buffer.get() + m_begin;
+    const char* last = lineFeed != nullptr ? lineFeed : m_buffer.get() + m_end;
+    m_begin = static_cast<std::size_t>(last - m_buffer.get()) + (lineFeed != nullptr ? 1 : 0);
 
     std::string_view text(first, static_cast<std::size_t>(last - first));
     // A CR is never part of a line: before the LF it belongs to the line end, elsewhere it is dropped.
@@ -240,23 +285,34 @@ std::string readWholeFile(const std::string& path, const std::function<std::stri
     if (fd < 0) {
         throw Failure(formatMessage(errno));
     }
+    // Room for what a stored file holds, taken once; anything else grows as it is read, each
+    // step checked against the memory there is.
     std::string content;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(status.st_size));
-    }
-    std::string block(blockSizeFor(fd), '\0');
-    for (;;) {
-        const ssize_t n = readSome(fd, block.data(), block.size());
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw Failure(formatMessage(error));
+    try {
+        struct stat status {};
+        const auto stored = ::fstat(fd, &status) == 0 ? static_cast<std::size_t>(storedSize(status)) : 0;
+        ensureMemoryFor(stored);
+        content.reserve(stored);
+        const std::size_t blockSize = blockSizeFor(fd);
+        const std::unique_ptr<char[]> block = uninitializedBytes(blockSize);
+        for (;;) {
+            const ssize_t n = readSome(fd, block.get(), blockSize);
+            if (n < 0) {
+                throw Failure(formatMessage(errno));
+            }
+            if (n == 0) {
+                break;
+            }
+            if (content.size() + static_cast<std::size_t>(n) > content.capacity()) {
+                const std::size_t room = std::max(2 * content.capacity(), content.size() + static_cast<std::size_t>(n));
+                ensureMemoryFor(room);
+                content.reserve(room);
+            }
+            content.append(block.get(), static_cast<std::size_t>(n));
         }
-        if (n == 0) {
-            break;
-        }
-        content.append(block.data(), static_cast<std::size_t>(n));
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     ::close(fd);
     return content;

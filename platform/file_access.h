@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,12 +23,20 @@ std::string systemErrorText(int error);
 bool isExistingFile(const std::string& path);
 std::string absolutePath(const std::string& path);
 
+// The size of a regular file whose bytes are all stored: what reading it can be expected to
+// give. 0 for anything else: a pipe or a device, whose size says nothing, or a sparse file,
+// whose holes (which read as zeros) hold nothing a reader keeps.
+std::uint64_t storedFileSize(const std::string& path);
+
 // Reads a file in large blocks and hands out its lines. A line ends at LF; the CR of a CR LF
 // and any other CR are not part of it. A Ctrl+Z ends the file. Throws Failure with
-// fileErrorMessage() when the file cannot be opened or read.
+// fileErrorMessage() when the file cannot be opened or read, and when a line is longer than
+// any text can be.
 class LineReader {
 public:
-    explicit LineReader(const std::string& path);
+    // Blocks of `blockSize` bytes; 0 for the usual: a megabyte, or about the size of a smaller
+    // file.
+    explicit LineReader(const std::string& path, std::size_t blockSize = 0);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -36,9 +46,11 @@ public:
 
 private:
     bool fill();
+    void grow();
 
     int m_fd = -1;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;  // never zeroed: only what was read is looked at
+    std::size_t m_capacity = 0;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_eof = false;

@@ -1,9 +1,12 @@
 #include "table/table_file.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdint>
 
 #include "files/str_file.h"
 #include "platform/feedback.h"
+#include "platform/file_access.h"
+#include "platform/memory_check.h"
 #include "table/row_table.h"
 
 namespace quillane {
@@ -26,15 +29,37 @@ private:
     Feedback& m_feedback;
 };
 
-// An upper bound for the entries of a file, from the least bytes a block takes: reserving it
-// costs nothing until rows are written, and saves regrowing a large table while it loads.
-std::size_t likelyEntryCount(const std::string& path)
-{
-    constexpr std::size_t kSmallestBlock = 30;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    return error ? 0 : static_cast<std::size_t>(size / kSmallestBlock);
-}
+// Regrowing the rows of a large table while it loads copies them again and again. Once the
+// first rows are read, the bytes they took tell how many rows the whole file likely holds,
+// and room for them is taken once: never more than the least bytes a block takes allows,
+// nothing for a file whose size says nothing of its content (a pipe, a sparse file), and
+// nothing the memory left cannot hold.
+class RowReservation {
+public:
+    explicit RowReservation(const std::string& path) : m_fileBytes(storedFileSize(path)) {}
+
+    void noteRow(std::vector<Row>& rows)
+    {
+        if (rows.size() > kSampleRows) {
+            return;
+        }
+        m_sampleBytes += kBlockBytes + rows.back().id.size() + rows.back().text.size();
+        if (rows.size() == kSampleRows && m_fileBytes > 0) {
+            const std::uint64_t likely = m_fileBytes * rows.size() / m_sampleBytes;
+            const auto count = static_cast<std::size_t>(std::min(likely + likely / 16, m_fileBytes / kSmallestBlock));
+            if (memoryAllows((count - rows.size()) * sizeof(Row))) {
+                rows.reserve(count);
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kSampleRows = 4096;
+    static constexpr std::uint64_t kBlockBytes = 36;  // of a block in canonical form, without its ID and text
+    static constexpr std::uint64_t kSmallestBlock = 30;
+    std::uint64_t m_fileBytes;
+    std::uint64_t m_sampleBytes = 0;
+};
 
 // The entry that a row saves: its ID and current text.
 StrEntryAt rowEntry(const RowTable& table)
@@ -54,12 +79,13 @@ void LoadTable(const std::string& path, RowTable& table, const CodePage& codePag
 
     // The file is read completely before the table is touched, so a failed load keeps the rows.
     std::vector<Row> rows;
-    rows.reserve(likelyEntryCount(path));
-    readStrFile(path, codePage, [&rows, &feedback](std::string_view id, std::string_view text) {
+    RowReservation reservation(path);
+    readStrFile(path, codePage, [&rows, &reservation, &feedback](std::string_view id, std::string_view text) {
         Row& row = rows.emplace_back();
         row.number = static_cast<std::int32_t>(rows.size());
         row.id.assign(id);
         row.text.assign(text);
+        reservation.noteRow(rows);
         feedback.yield();  // the window stays drawn while a large file is read
     });
 

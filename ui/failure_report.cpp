@@ -4,23 +4,8 @@
 #include <QMessageBox>
 
 #include <iostream>
-#include <new>
 
 namespace quillane {
-
-QString failureReportText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
-std::string failureMessage(const std::exception& failure)
-{
-    if (dynamic_cast<const std::bad_alloc*>(&failure))
-        return "メモリが足りません";
-    return failure.what();
-}
 
 void showFailureBox(QWidget* parent, const QString& caption, const QString& text)
 {

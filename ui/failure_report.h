@@ -2,20 +2,9 @@
 
 #include <QString>
 
-#include <exception>
-#include <string>
-
 class QWidget;
 
 namespace quillane {
-
-// The text of the failure box: the failure's message, with a "." appended when its last
-// character comes after "." (so "…ません" gets one and "I/O エラー (5)" does not).
-QString failureReportText(const QString& message);
-
-// The message of a failure that ends a command or leaves an event handler: a failure's own
-// message, and "メモリが足りません" when memory ran out (never the library's English name).
-std::string failureMessage(const std::exception& failure);
 
 // The failure box: error icon, OK button, captioned with the program's name.
 void showFailureBox(QWidget* parent, const QString& caption, const QString& text);

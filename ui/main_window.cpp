@@ -28,6 +28,7 @@
 
 #include "platform/failure.h"
 #include "platform/feedback.h"
+#include "platform/memory_check.h"
 #include "platform/settings_file.h"
 #include "startup/malloc_tuning.h"
 #include "table/table_file.h"
@@ -445,7 +446,7 @@ void TfmMain::runCommand(const std::function<void()>& command)
 
 void TfmMain::reportFailure(const std::string& message)
 {
-    const QString text = failureReportText(QString::fromStdString(message));
+    const QString text = QString::fromStdString(failureReportText(message));
     if (m_reportOnStderr)
         printFailure(text);
     else

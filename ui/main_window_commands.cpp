@@ -139,7 +139,7 @@ void TfmMain::ActEditUndoAllExecute()
 void TfmMain::WMDropFiles(const std::vector<std::string>& paths)
 {
     BatchedUpdate update(m_table);
-    ProcessDrop(paths, m_table, m_comparison, *m_feedback);
+    processDrop(paths, m_table, m_comparison, *m_feedback);
 }
 
 void TfmMain::LstViewColumnClick(int column)

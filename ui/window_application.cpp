@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/memory_check.h"
+#include "platform/failure.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
 #include "ui/termination_signals.h"
@@ -45,7 +47,7 @@ bool WindowApplication::notify(QObject* receiver, QEvent* event)
         if (m_window)
             m_window->reportFailure(failureMessage(failure));
         else
-            printFailure(failureReportText(QString::fromStdString(failureMessage(failure))));
+            printFailure(QString::fromStdString(failureReportText(failureMessage(failure))));
     }
     return false;
 }

@@ -38,20 +38,20 @@ inline CliResult runCli(const std::vector<std::string>& args, const CliStreams& 
     TempDir dir;
     std::string command = shellQuoted(QUILLANE_CLI);
     for (const std::string& arg : args) {
-        command += " " + shellQuoted(arg);
+        command.append(" ").append(shellQuoted(arg));
     }
     command = streams.input.empty() ? command + " </dev/null"
-                                    : "cat " + shellQuoted(streams.input) + " | " + command;
+                                    : std::string("cat ") + shellQuoted(streams.input) + " | " + command;
     if (!streams.readerGone) {
-        command += " >" + shellQuoted(streams.output.empty() ? dir.path("out") : streams.output);
+        command += std::string(" >") + shellQuoted(streams.output.empty() ? dir.path("out") : streams.output);
     }
-    command = "{ " + command + " 2>" + shellQuoted(dir.path("err")) + "; echo $? >" +
+    command = "{ " + command + std::string(" 2>") + shellQuoted(dir.path("err")) + "; echo $? >" +
               shellQuoted(dir.path("status")) + "; }";
     if (streams.readerGone) {
         command += " | :";
     }
     if (!streams.folder.empty()) {
-        command = "cd " + shellQuoted(streams.folder) + " && " + command;
+        command = std::string("cd ") + shellQuoted(streams.folder) + " && " + command;
     }
     [[maybe_unused]] const int shellStatus = std::system(command.c_str());
     CliResult result;

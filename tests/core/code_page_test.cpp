@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <random>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
@@ -35,6 +37,54 @@ TEST(CodePage, ConvertsToAndFromUtf8)
     EXPECT_EQ(cp.toUtf8("\x81"), "?");   // a lead byte without its trail byte
     EXPECT_EQ(cp.decode("\x1a\x1c\x7f"), u"\x1a\x1c\x7f");  // control characters are themselves
     EXPECT_EQ(cp.encode(u"\x1a\x1c\x7f"), "\x1a\x1c\x7f");
+}
+
+// Long texts are converted in pieces: whatever falls on the border between two pieces (a
+// double-byte character, a surrogate pair, a permuted control character) comes out as it
+// does in a short text on its own.
+TEST(CodePage, LongTextsConvertAsTheirCharactersDo)
+{
+    const CodePage cp;
+    const std::vector<std::string> characters = {"a", "\x1a", "\x7f", kHyou, "\x82\xa0", "\xb1", "\x80", "\"", " "};
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
+    std::string text;
+    std::u16string decoded;
+    std::string utf8;
+    while (text.size() < 20'000) {
+        const std::string& character = characters[pick(random)];
+        text += character;
+        decoded += cp.decode(character);
+        utf8 += cp.toUtf8(character);
+    }
+    EXPECT_EQ(cp.decode(text), decoded);
+    EXPECT_EQ(cp.toUtf8(text), utf8);
+    EXPECT_EQ(cp.fromUtf8(utf8), cp.roundTrip(text));
+    EXPECT_EQ(cp.decode(cp.encode(decoded)), decoded);
+
+    // A surrogate pair at every position across the border of two pieces.
+    for (std::size_t before = 2040; before < 2056; ++before) {
+        const std::u16string pairs = std::u16string(before, u'x') + u"😀😀";
+        EXPECT_EQ(utf16ToUtf8(pairs), std::string(before, 'x') + "😀😀");
+        EXPECT_EQ(cp.encode(pairs), std::string(before, 'x') + "??");
+    }
+}
+
+// A text longer than the converters can count is refused, never returned empty. The bytes are
+// address space that is never touched.
+TEST(CodePage, TextTooLongForThirtyTwoBitLengthsFails)
+{
+    const std::size_t size = std::size_t{1} << 31;
+    void* const bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (bytes == MAP_FAILED) {
+        GTEST_SKIP() << "no 2 GiB of address space";
+    }
+    const CodePage cp;
+    const std::string_view text(static_cast<const char*>(bytes), size);
+    EXPECT_FAILURE(cp.decode(text), "2 GiB を超えるテキストは扱えません");
+    EXPECT_FAILURE(cp.fromUtf8(text), "2 GiB を超えるテキストは扱えません");
+    EXPECT_EQ(cp.decode(text.substr(0, 3)), std::u16string(3, u'\0'));
+    ::munmap(bytes, size);
 }
 
 TEST(CodePage, RoundTripKeepsValidTextAndNormalisesTheRest)

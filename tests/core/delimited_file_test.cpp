@@ -21,7 +21,7 @@ Lines parse(std::string_view content)
 {
     const CodePage cp(932);
     EntryList list;
-    ParseDelimitedText(content, list, cp);
+    parseDelimitedText(content, list, cp);
     return linesOf(list);
 }
 

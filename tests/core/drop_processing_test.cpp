@@ -87,11 +87,11 @@ TEST_F(DropProcessingTest, ReadsEachFileAsStrOrElseAsDelimitedText)
     const std::string empty = dir.write("empty.str", strText({}));
     const std::string nothing = dir.write("nothing.csv", "// nothing here\r\n");
     test::RecordingFeedback feedback;
-    EXPECT_EQ(linesOf(ReadDroppedFiles({str, nothing, csv}, cmp, feedback)),
+    EXPECT_EQ(linesOf(readDroppedFiles({str, nothing, csv}, cmp, feedback)),
               (Lines{"IDS_A=\x95\x5c", "IDS_B=b2", "find=put"}));
     EXPECT_GE(feedback.yields, 2);  // a window stays drawn while a drop is read
     // An STR file without a block is delimited text: each line an ID with an empty text.
-    EXPECT_EQ(linesOf(ReadDroppedFiles({empty}, cmp, feedback)), (Lines{"NumStrings 0=", "TXT="}));
+    EXPECT_EQ(linesOf(readDroppedFiles({empty}, cmp, feedback)), (Lines{"NumStrings 0=", "TXT="}));
 }
 
 TEST_F(DropProcessingTest, FileThatCannotBeReadEndsTheDropWithTheTableUntouched)
@@ -103,9 +103,9 @@ TEST_F(DropProcessingTest, FileThatCannotBeReadEndsTheDropWithTheTableUntouched)
     const std::string good = dir.write("good.csv", "IDS_A,,new\r\n");
     const std::string missing = dir.path("missing.csv");
 
-    EXPECT_FAILURE(ProcessDrop({good, missing}, table, cmp, feedback),
+    EXPECT_FAILURE(processDrop({good, missing}, table, cmp, feedback),
                    "ファイル \"" + missing + "\" は開けません。指定されたファイルが見つかりません");
-    EXPECT_FAILURE(ProcessDrop({dir.path("")}, table, cmp, feedback),
+    EXPECT_FAILURE(processDrop({dir.path("")}, table, cmp, feedback),
                    "ファイル \"" + dir.path("") + "\" は開けません。指定されたパスはフォルダーです");
     EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|a|"}));
     EXPECT_EQ(feedback.beeps, 0);
@@ -119,12 +119,12 @@ TEST_F(DropProcessingTest, AppliesTheCombinedDropOnceEvenWhenEmpty)
     table.at(0).status = RowStatus::Added;
     test::RecordingFeedback feedback;
 
-    ProcessDrop({dir.write("nothing.csv", "")}, table, cmp, feedback);
+    processDrop({dir.write("nothing.csv", "")}, table, cmp, feedback);
     EXPECT_EQ(test::rowLines(table), (Lines{"   1||IDS_A|a|", "   2||MSG|find me|"}));
     EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
 
     const MergeCounts counts =
-        ProcessDrop({dir.write("a.str", strText({{"IDS_A", "a1"}, {"IDS_B", "b"}})),
+        processDrop({dir.write("a.str", strText({{"IDS_A", "a1"}, {"IDS_B", "b"}})),
                      dir.write("b.csv", "ids_a,,a2\r\n,find,found\r\n")},
                     table, cmp, feedback);
     EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|a2|a", "   2|部置|MSG|found me|find me",

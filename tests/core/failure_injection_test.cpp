@@ -212,7 +212,7 @@ protected:
     {
         const std::vector<std::string> rowsBefore = rowsOf(m_table);
         RecordingFeedback feedback;
-        EXPECT_FAILURE(ProcessDrop({m_readable, unreadable}, m_table, m_comparison, feedback), message);
+        EXPECT_FAILURE(processDrop({m_readable, unreadable}, m_table, m_comparison, feedback), message);
         EXPECT_EQ(rowsOf(m_table), rowsBefore);
         EXPECT_EQ(feedback.beeps, 0);
     }
@@ -256,7 +256,7 @@ TEST_F(FailureInjection, DevicesAndPipesNeitherHangNorReadForever)
 
     const std::vector<std::string> rowsBefore = rowsOf(m_table);
     RecordingFeedback feedback;
-    EXPECT_FAILURE(ProcessDrop({"/dev/zero"}, m_table, m_comparison, feedback),
+    EXPECT_FAILURE(processDrop({"/dev/zero"}, m_table, m_comparison, feedback),
                    "ファイル \"/dev/zero\" は開けません。指定されたパスはファイルではありません");
     EXPECT_EQ(rowsOf(m_table), rowsBefore);
 }

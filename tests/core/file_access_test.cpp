@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -80,6 +81,23 @@ TEST(ReadWholeFile, ReadsOrReportsTheError)
     EXPECT_EQ(readWholeFile(dir.write("a", "abc"), message), "abc");
     EXPECT_FAILURE(readWholeFile(dir.path("none"), message), "error 2");
     EXPECT_FAILURE(readWholeFile(dir.path(""), message), "error 21");
+}
+
+// Room is taken ahead only for what a file really stores: a sparse file may claim any size
+// without holding a byte, and a pipe or a folder has no size worth the name.
+TEST(StoredFileSize, OnlyAFileWhoseBytesAreStoredHasOne)
+{
+    TempDir dir;
+    EXPECT_EQ(storedFileSize(dir.write("a", std::string(100'000, 'a'))), 100'000u);
+    EXPECT_EQ(storedFileSize(dir.write("empty", "")), 0u);
+    EXPECT_EQ(storedFileSize(dir.path("none")), 0u);
+    EXPECT_EQ(storedFileSize(dir.path("")), 0u);
+    ASSERT_EQ(::mkfifo(dir.path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(storedFileSize(dir.path("pipe")), 0u);
+
+    const std::string sparse = dir.write("sparse", "x");
+    ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 40), 0);  // a terabyte of hole
+    EXPECT_EQ(storedFileSize(sparse), 0u);
 }
 
 }  // namespace

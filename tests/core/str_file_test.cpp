@@ -26,7 +26,7 @@ std::vector<std::string> load(const std::string& content)
     return lines;
 }
 
-const char* const kReadingExample =
+const char* const kMixedBlocks =
     "TXT\n"
     "NumStrings 9\n"
     "StringInfo\n"
@@ -48,30 +48,30 @@ const char* const kReadingExample =
     "\tID     \"IDS_A=B\"\n"
     "\tValue  \"C\"\n";
 
-const char* const kWritingExample =
+const char* const kCanonicalBlocks =
     "TXT\r\nNumStrings 4\r\n"
     "StringInfo\r\n\tID     \"IDS_GREETING\"\r\n\tValue  \"Hello, \"\"friend\"\"\"\r\n"
     "StringInfo\r\n\tID     \"IDS_EMPTY\"\r\n\tValue  \"\"\r\n"
     "StringInfo\r\n\tID     \"IDS_PLAIN\"\r\n\tValue  \"plain words\"\r\n"
     "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"B=C\"\r\n";
 
-TEST(StrFile, ReadsTheWorkedExample)
+TEST(StrFile, ReadsCompleteBlocksAndPassesOverMalformedOnes)
 {
-    EXPECT_EQ(load(kReadingExample), (std::vector<std::string>{"IDS_GREETING=Hello, \"friend\"", "IDS_EMPTY=",
+    EXPECT_EQ(load(kMixedBlocks), (std::vector<std::string>{"IDS_GREETING=Hello, \"friend\"", "IDS_EMPTY=",
                                                                "IDS_PLAIN=plain words", "IDS_A=B=C"}));
 }
 
-TEST(StrFile, WritesTheWorkedExampleAndReadsItBack)
+TEST(StrFile, WritesCanonicalBlocksSplittingIdsAtTheFirstEquals)
 {
     TempDir dir;
     const CodePage cp;
     EntryList list;
-    LoadStrFile(dir.write("in.str", kReadingExample), list, cp);
+    LoadStrFile(dir.write("in.str", kMixedBlocks), list, cp);
     RecordingFeedback feedback;
     SaveStrFile(dir.path("out.str"), list, feedback);
-    EXPECT_EQ(test::readFile(dir.path("out.str")), kWritingExample);
+    EXPECT_EQ(test::readFile(dir.path("out.str")), kCanonicalBlocks);
     EXPECT_EQ(feedback.yields, 1);
-    EXPECT_EQ(load(kWritingExample), load(kReadingExample));
+    EXPECT_EQ(load(kCanonicalBlocks), load(kMixedBlocks));
 }
 
 TEST(StrFile, BlockStateMachine)
@@ -168,6 +168,26 @@ TEST(StrFile, LongLinesAcrossReadBlocks)
     const std::string text(3 << 20, 'x');
     EXPECT_EQ(load("StringInfo\n ID \"IDS_LONG\"\n Value \"" + text + "\"\n"),
               std::vector<std::string>{"IDS_LONG=" + text});
+}
+
+// Lines that straddle blocks, line ends split between them (CR in one, LF in the next), a
+// buffer that grows block by block and a Ctrl+Z in a later block read as in one block.
+TEST(StrFile, SmallBlocksReadAsOneBlock)
+{
+    const CodePage cp;
+    TempDir dir;
+    const std::string path = dir.write(
+        "t.str", "TXT\r\nStringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"a\rb" + std::string(40, 'c') +
+                     "\"\r\nStringInfo\n ID \"IDS_B\"\n Value \"\x95\x5c\"\r\n\x1aStringInfo\n ID \"C\"\n Value \"c\"\n");
+    const std::vector<std::string> expected = {"IDS_A=ab" + std::string(40, 'c'), "IDS_B=\x95\x5c"};
+    ASSERT_EQ(load(test::readFile(path)), expected);
+    for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
+        std::vector<std::string> lines;
+        readStrFile(
+            path, cp, [&lines](std::string_view id, std::string_view text) { lines.push_back(std::string(id) + "=" + std::string(text)); },
+            blockSize);
+        EXPECT_EQ(lines, expected) << "blocks of " << blockSize;
+    }
 }
 
 }  // namespace

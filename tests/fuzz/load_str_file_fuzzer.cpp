@@ -1,6 +1,8 @@
 // Reads any bytes as an STR file. Besides running clean under the sanitizers, the entries read
 // must survive the STR form: written out in canonical form (here the clipboard's STR form,
-// which shares the writer's lines) and read back, they give the same lines.
+// which shares the writer's lines) and read back, they give the same lines. The first byte
+// also gives a block size of 1 to 64 bytes to read the file in once more: refills, a buffer
+// that grows for a long line and line ends split between blocks must give the same entries.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     EntryList entries;
     LoadStrFile(file.path(), entries, codePage);
+    const auto checkSameAsEntries = [&entries](const EntryList& other) {
+        FUZZ_CHECK(other.count() == entries.count());
+        for (std::size_t i = 0; i < entries.count(); ++i)
+            FUZZ_CHECK(other.lineAt(i) == entries.lineAt(i));
+    };
+    EntryList inSmallBlocks;
+    readStrFile(
+        file.path(), codePage,
+        [&inSmallBlocks](std::string_view id, std::string_view text) { inSmallBlocks.append(id, text); },
+        1 + data[0] / 4);
+    checkSameAsEntries(inSmallBlocks);
 
     RowTable table(codePage);
     for (std::size_t i = 0; i < entries.count(); ++i)
@@ -29,8 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.assign(CopySelectedRows(table, CopyMode::StrForm));
     EntryList again;
     LoadStrFile(file.path(), again, codePage);
-    FUZZ_CHECK(again.count() == entries.count());
-    for (std::size_t i = 0; i < entries.count(); ++i)
-        FUZZ_CHECK(again.lineAt(i) == entries.lineAt(i));
+    checkSameAsEntries(again);
     return 0;
 }

@@ -49,7 +49,7 @@ void checkParse(std::string_view content, const CodePage& codePage)
 {
     EntryList entries;
     entries.append("left over");
-    ParseDelimitedText(content, entries, codePage);
+    parseDelimitedText(content, entries, codePage);
     FUZZ_CHECK(entries.count() <= lineCount(content.substr(0, content.find('\0'))));
     for (std::size_t i = 0; i < entries.count(); ++i) {
         const std::string_view line = entries.lineAt(i);
@@ -76,7 +76,7 @@ void checkCsvRoundTrip(std::string_view content, const CodePage& codePage)
         expected.push_back(row.id + "=" + row.text);
     }
     EntryList entries;
-    ParseDelimitedText(CopySelectedRows(table, CopyMode::CsvForm), entries, codePage);
+    parseDelimitedText(CopySelectedRows(table, CopyMode::CsvForm), entries, codePage);
     FUZZ_CHECK(entries.count() == expected.size());
     for (std::size_t i = 0; i < entries.count(); ++i)
         FUZZ_CHECK(entries.lineAt(i) == expected[i]);

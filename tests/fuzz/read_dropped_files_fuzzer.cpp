@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     SilentFeedback feedback;
-    std::vector<std::string> combined = linesOf(ReadDroppedFiles(paths, comparison, feedback));
+    std::vector<std::string> combined = linesOf(readDroppedFiles(paths, comparison, feedback));
     if (!defined) {
         // Which of two lines equal ignoring case comes first is open, and so is which of them
         // an earlier entry takes and which one stays: the lines agree ignoring case only.

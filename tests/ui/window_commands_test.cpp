@@ -101,23 +101,6 @@ private slots:
         QCOMPARE(run.list().verticalScrollBar()->value(), 0);
     }
 
-    void failureTextRule_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Japanese ending") << "ファイルが見つかりません" << "ファイルが見つかりません.";
-        QTest::newRow("closing parenthesis") << "I/O エラー (5)" << "I/O エラー (5)";
-        QTest::newRow("full stop") << "done." << "done.";
-        QTest::newRow("empty") << "" << "";
-    }
-
-    void failureTextRule()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, text);
-        QCOMPARE(quillane::failureReportText(message), text);
-    }
-
     void failuresAreReportedAndTheWindowGoesOn()
     {
         WindowUnderTest run;

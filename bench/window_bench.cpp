@@ -1,4 +1,4 @@
-// The window's load, merge, sort and scrolling on the Japanese tables of gen_data.py (in
+// The window's load, merge, sort and scrolling on the Japanese tables of bench/make_tables.py (in
 // $QUILLANE_BENCH_DATA, default /tmp/qdata), next to the same load and merge done by the core
 // alone as quillane-cli does them: the ratio is what the window costs on top.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -45,7 +45,7 @@ bool haveData(benchmark::State& state)
 {
     if (std::filesystem::exists(dataFile("base", state.range(0))) && std::filesystem::exists(dataFile("drop", state.range(0))))
         return true;
-    state.SkipWithError("no data: run gen_data.py --sizes N --flavours ja --no-po");
+    state.SkipWithError("no data: run bench/make_tables.py --sizes N --flavours ja");
     return false;
 }
 

@@ -170,7 +170,9 @@ std::string writeSettingsValue(std::string_view content, std::string_view sectio
     auto span = findSection(content, lines, section);
     if (!span) {
         finishLastLine(result, eol);
-        result += "[" + std::string(section) + "]";
+        result += '[';
+        result += section;
+        result += ']';
         result += eol;
         result += keyLine;
         result += eol;

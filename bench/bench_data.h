@@ -1,7 +1,7 @@
 #pragma once
 
 // The generated tables the benchmarks read: /tmp/qdata, or the folder QUILLANE_BENCH_DATA
-// names (made by gen_data.py).
+// names (made by bench/make_tables.py).
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ inline bool haveData(benchmark::State& state)
     if (std::filesystem::exists(dataFile("base", state.range(0))) &&
         std::filesystem::exists(dataFile("drop", state.range(0))) && std::filesystem::exists(pairsFile()))
         return true;
-    state.SkipWithError("no data: run gen_data.py --sizes N --flavours ja --no-po");
+    state.SkipWithError("no data: run bench/make_tables.py --sizes N --flavours ja");
     return false;
 }
 

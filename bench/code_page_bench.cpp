@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_data.h"
+#include "bench_data.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -42,7 +42,7 @@ void BM_SurvivesRoundTrip(benchmark::State& state, const char* flavour)
     const quillane::CodePage codePage;
     const std::vector<std::string> lines = tableLines(flavour);
     if (lines.empty()) {
-        state.SkipWithError("no data: run gen_data.py --sizes 100000 --no-po");
+        state.SkipWithError("no data: run bench/make_tables.py --sizes 100000");
         return;
     }
     for (auto _ : state) {
@@ -62,7 +62,7 @@ void BM_AsciiToUtf8(benchmark::State& state)
     const quillane::CodePage codePage;
     const std::vector<std::string> lines = tableLines("ascii");
     if (lines.empty()) {
-        state.SkipWithError("no data: run gen_data.py --sizes 100000 --no-po");
+        state.SkipWithError("no data: run bench/make_tables.py --sizes 100000");
         return;
     }
     for (auto _ : state) {

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_data.h"
+#include "bench_data.h"
 #include "files/entry_list.h"
 #include "merge/apply_merge_list.h"
 #include "merge/drop_processing.h"

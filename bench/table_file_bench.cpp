@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/bench_data.h"
+#include "bench_data.h"
 #include "files/str_file.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"

@@ -1,4 +1,4 @@
-// The window's load, merge, sort and scrolling on the Japanese tables of gen_data.py (in
+// The window's load, merge, sort and scrolling on the Japanese tables of bench/make_tables.py (in
 // $QUILLANE_BENCH_DATA, default /tmp/qdata), next to the same load and merge done by the core
 // alone as quillane-cli does them: the ratio is what the window costs on top.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
@@ -21,7 +21,7 @@
 #include <random>
 #include <string>
 
-#include "bench/bench_data.h"
+#include "bench_data.h"
 #include "merge/apply_merge_list.h"
 #include "merge/drop_processing.h"
 #include "platform/code_page.h"

@@ -10,7 +10,7 @@
 # TABLE DROP PAIRS` (whole processes); the merge's own share is the merge less the load.
 #
 # Environment: BUILD (default build), DATA (/tmp/qdata: base_1000000_ja.str, drop_1000000_ja.str,
-# pairs_1000_ja.csv from gen_data.py), GUI_TOOLS (the X session tools: xvfb-session.sh, probe.sh,
+# pairs_1000_ja.csv from bench/make_tables.py), GUI_TOOLS (the X session tools: xvfb-session.sh, probe.sh,
 # xdnd_drop.py; default ../shared/gui beside the source folder), IDLE_MS (default 500).
 # A11Y=1 runs the window with the accessibility bus, as desktops with assistive technology do.
 # PERF=1 also records each measured step with `perf record -g` into perf-{window,cli}-{load,merge}-N.data

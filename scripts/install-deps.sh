@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when any is missing.
-# Does nothing when all are present. Usage: scripts/install-deps.sh [--test]
+# Installs the Debian packages that building, running and testing need, when any is missing, with
+# apt-get: directly as root, otherwise through sudo. Where neither is possible it names the missing
+# packages and stops. Does nothing when all are present.
+# Usage: scripts/install-deps.sh [--test] [--bench]
+#   --test   also what the tests need: clang for the sanitizer and fuzz builds, Google Benchmark
+#            (the benchmarks are built, not run), the validators of the desktop and metainfo files,
+#            and what `cpack -G DEB` needs to find the package's dependencies
+#   --bench  also what measuring needs: Google Benchmark, hyperfine, python3 for bench/make_tables.py
 set -euo pipefail
 
-packages=(cmake g++ pkg-config libicu-dev qt6-base-dev qt6-translations-l10n fonts-noto-cjk
-          libgtest-dev)
-if [[ "${1:-}" == "--test" ]]; then
-    # The window's tests run offscreen; the sanitizer and fuzz builds use clang.
-    packages+=(clang-14 libclang-rt-14-dev)
-fi
+packages=(cmake make g++ pkg-config libicu-dev qt6-base-dev qt6-translations-l10n fonts-noto-cjk
+          libgtest-dev librsvg2-bin)
+for option in "$@"; do
+    case $option in
+        --test) packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream man-db
+                       dpkg-dev file) ;;
+        --bench) packages+=(libbenchmark-dev hyperfine python3) ;;
+        *) echo "usage: $0 [--test] [--bench]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -18,8 +28,16 @@ for package in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}" >&2
 sudo=()
-[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null || ! sudo -v; then
+        echo "These Debian packages are missing, and installing them needs root:" >&2
+        echo "    apt-get install ${missing[*]}" >&2
+        echo "Run that as root (or this script through sudo), then start again." >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}" >&2
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2

@@ -20,8 +20,7 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs"
 # reads the drop on a second thread while the table loads: the core and command-line tests
 # again under ThreadSanitizer, which reports any access that the threads do not order.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-    -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
-    -DQUILLANE_BUILD_UI=OFF >/dev/null
+    -DQUILLANE_SANITIZE_THREAD=ON -DQUILLANE_BUILD_UI=OFF >/dev/null
 cmake --build build-tsan -j"$jobs" --target core_tests cli_tests quillane-cli
 export TSAN_OPTIONS=halt_on_error=1
 build-tsan/tests/core_tests

@@ -1,5 +1,6 @@
 // quillane: the window for maintaining STR string tables.
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -17,6 +18,11 @@ int main(int argc, char** argv)
     // program without its exit backup.
     std::signal(SIGPIPE, SIG_IGN);
     quillane::WindowApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(QUILLANE_VERSION));
+    // The desktop entry and the icon that the package installs, so that the desktop groups the
+    // window under its menu entry.
+    QApplication::setDesktopFileName(QStringLiteral("quillane"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quillane")));
 
     // Every text of the window is Japanese; Qt's own (dialog buttons, file dialog) too.
     QTranslator qtTexts;

@@ -1,8 +1,15 @@
 // Making a code page: its tables of which bytes and which double-byte characters come back
 // unchanged from a round trip through UTF-16. Every drop read on its own thread makes one.
+// Then checking the lines of a generated table, whose keywords, blanks, quotes and IDs are
+// runs of ASCII: whether each comes back unchanged, and each as UTF-8.
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_data.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -15,5 +22,56 @@ void BM_MakeCodePage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MakeCodePage)->Arg(932)->Arg(1252)->Unit(benchmark::kMillisecond);
+
+// The lines of the generated base table of 100,000 rows of a flavour, without their line ends.
+std::vector<std::string> tableLines(const char* flavour)
+{
+    std::ifstream file(quillane::bench::dataFile("base", 100'000, flavour), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void BM_SurvivesRoundTrip(benchmark::State& state, const char* flavour)
+{
+    const quillane::CodePage codePage;
+    const std::vector<std::string> lines = tableLines(flavour);
+    if (lines.empty()) {
+        state.SkipWithError("no data: run bench/make_tables.py --sizes 100000");
+        return;
+    }
+    for (auto _ : state) {
+        std::size_t surviving = 0;
+        for (const std::string& line : lines) {
+            surviving += codePage.survivesRoundTrip(line) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(surviving);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+BENCHMARK_CAPTURE(BM_SurvivesRoundTrip, ja, "ja")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SurvivesRoundTrip, ascii, "ascii")->Unit(benchmark::kMillisecond);
+
+void BM_AsciiToUtf8(benchmark::State& state)
+{
+    const quillane::CodePage codePage;
+    const std::vector<std::string> lines = tableLines("ascii");
+    if (lines.empty()) {
+        state.SkipWithError("no data: run bench/make_tables.py --sizes 100000");
+        return;
+    }
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            benchmark::DoNotOptimize(codePage.toUtf8(line));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+BENCHMARK(BM_AsciiToUtf8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Looking up a table's row IDs in the index of a drop's entries, as a merge matches rows: in
-// one batch, which asks for what the look-ups ahead will read, next to find and take one ID
-// after another. The index of a million IDs does not fit in the caches.
+// Building the index of a drop's entries, and looking up a table's row IDs in it as a merge
+// matches rows: in one batch, which asks for what the look-ups ahead will read, next to find
+// and take one ID after another. The index of a million IDs does not fit in the caches.
 
 #include <benchmark/benchmark.h>
 
@@ -71,5 +71,19 @@ void BM_LookUpRows(benchmark::State& state, bool batch)
 }
 BENCHMARK_CAPTURE(BM_LookUpRows, takeEach, true)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LookUpRows, oneByOne, false)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Building the index of a drop's entries: each entry's ID folded and hashed, then put in its slot.
+void BM_BuildIndex(benchmark::State& state)
+{
+    const CodePage codePage;
+    const TextComparison comparison(codePage);
+    const Workload work = makeWorkload(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const EntryIndex index(work.entries, comparison);
+        benchmark::DoNotOptimize(&index);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(work.entries.count()));
+}
+BENCHMARK(BM_BuildIndex)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_data.h"
+#include "files/str_file.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "table/row_table.h"
@@ -62,5 +64,28 @@ void BM_SaveTable(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SaveTable)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Formatting the STR text of a generated table sorted by its texts, so that the rows visit
+// their texts all over memory; the text goes nowhere, so that no disk is measured.
+void BM_FormatSortedTable(benchmark::State& state)
+{
+    if (!bench::haveData(state)) {
+        return;
+    }
+    const CodePage codePage;
+    RowTable table(codePage);
+    SilentFeedback feedback;
+    LoadTable(bench::dataFile("base", state.range(0)), table, codePage, feedback);
+    table.sortByKey(3);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        formatStrFile(
+            table.count(), [&table](std::size_t i) { return std::pair<std::string_view, std::string_view>(table.at(i).id, table.at(i).text); },
+            [&bytes](std::string_view chunk) { bytes += chunk.size(); });
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FormatSortedTable)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 
+#include "bench_data.h"
 #include "merge/apply_merge_list.h"
 #include "merge/drop_processing.h"
 #include "platform/code_page.h"
@@ -35,19 +36,8 @@ namespace {
 
 using namespace quillane;
 
-std::string dataFile(const char* kind, long rows)
-{
-    const char* folder = std::getenv("QUILLANE_BENCH_DATA");
-    return std::string(folder ? folder : "/tmp/qdata") + "/" + kind + "_" + std::to_string(rows) + "_ja.str";
-}
-
-bool haveData(benchmark::State& state)
-{
-    if (std::filesystem::exists(dataFile("base", state.range(0))) && std::filesystem::exists(dataFile("drop", state.range(0))))
-        return true;
-    state.SkipWithError("no data: run bench/make_tables.py --sizes N --flavours ja");
-    return false;
-}
+using bench::dataFile;
+using bench::haveData;
 
 // A shown main window whose program folder is a temporary folder and whose open dialog
 // answers with `m_answer`. Destroying it writes the exit backup, which is not timed.

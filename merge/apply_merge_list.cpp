@@ -15,18 +15,7 @@ namespace quillane {
 
 namespace {
 
-// Rows are visited in table order, but their texts lie wherever they were read or sorted to:
-// asking for the bytes of a row some steps ahead hides most of the wait for memory.
-constexpr std::size_t kPrefetchDistance = 8;
 constexpr std::uint32_t kNoEntry = EntryIndex::kNoEntry;
-
-void prefetchRow(const RowTable& table, std::size_t position)
-{
-    if (position < table.count()) {
-        __builtin_prefetch(table.at(position).id.data());
-        __builtin_prefetch(table.at(position).text.data());
-    }
-}
 
 // A string entry names a row by its ID; every other entry is a find/replace pair.
 bool isStringEntry(std::string_view id)
@@ -139,12 +128,6 @@ private:
     {
         const std::size_t rows = m_table.count();
         for (std::size_t i = 0; i < rows; ++i) {
-            if (const std::size_t ahead = i + kPrefetchDistance; ahead < rows) {
-                prefetchRow(m_table, ahead);
-                if (entryOfRow[ahead] != kNoEntry) {
-                    __builtin_prefetch(m_combined.textAt(entryOfRow[ahead]).data());
-                }
-            }
             Row& row = m_table.at(i);
             m_feedback.setStatus("全置換処理：", row.id);
             row.status = RowStatus::None;
@@ -197,7 +180,6 @@ private:
         const std::size_t rows = m_table.count();
         m_feedback.setProgressMaximum(m_feedback.progressMaximum() + static_cast<long long>(rows));
         for (std::size_t i = 0; i < rows; ++i) {
-            prefetchRow(m_table, i + kPrefetchDistance);
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
             if (auto result = m_partialResults->takeResult(i); result && *result != row.text) {

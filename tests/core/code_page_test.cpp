@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "platform/byte_run.h"
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
 #include "support/expect_failure.h"
@@ -122,6 +125,43 @@ TEST(CodePage, SurvivesRoundTripAgreesWithDecodingAndEncoding)
                 const std::string text{static_cast<char>(first), static_cast<char>(second)};
                 ASSERT_EQ(cp.survivesRoundTrip(text), cp.encode(cp.decode(text)) == text)
                     << "code page " << number << ", bytes " << first << " " << second;
+            }
+        }
+    }
+}
+
+// The run read eight bytes at a time ends where a byte-by-byte loop ends: one byte outside
+// the range at every place of texts longer than a word, from every start in the first word.
+TEST(ByteRun, EndsWhereAByteLoopEnds)
+{
+    struct Range {
+        unsigned char low, high;
+        std::vector<unsigned char> outside;
+    };
+    const Range ranges[] = {{0x00, 0x7F, {0x80, 0x81, 0xA0, 0xFF}}, {0x20, 0x7E, {0x00, 0x1F, 0x7F, 0x80, 0xFF}}};
+    for (const Range& range : ranges) {
+        for (std::size_t length = 0; length <= 25; ++length) {
+            for (std::size_t place = 0; place <= length; ++place) {
+                for (const unsigned char byte : range.outside) {
+                    // In-range bytes at the ends of the range, where a borrow or carry would show.
+                    const char fill[] = {static_cast<char>(range.low), static_cast<char>(range.high), 'a'};
+                    std::string text;
+                    for (std::size_t i = 0; i < length; ++i) {
+                        text += fill[i % 3];
+                    }
+                    if (place < length) {
+                        text[place] = static_cast<char>(byte);
+                    }
+                    for (std::size_t from = 0; from <= std::min<std::size_t>(length, 8); ++from) {
+                        std::size_t end = from;
+                        while (end < text.size() && static_cast<unsigned char>(text[end]) >= range.low &&
+                               static_cast<unsigned char>(text[end]) <= range.high) {
+                            ++end;
+                        }
+                        ASSERT_EQ(endOfByteRun(text, from, range.low, range.high), end)
+                            << "length " << length << ", byte " << int(byte) << " at " << place << ", from " << from;
+                    }
+                }
             }
         }
     }

@@ -1,0 +1,51 @@
+// Applying a drop's combined list to a generated table, with and without the replacement
+// pairs: the whole replacement and the adding of rows alone, and the same with the pairs'
+// scan and the taking of its results. Reading the files and loading the table are not timed.
+
+#include <benchmark/benchmark.h>
+
+#include "bench_data.h"
+#include "files/entry_list.h"
+#include "merge/apply_merge_list.h"
+#include "merge/drop_processing.h"
+#include "platform/code_page.h"
+#include "platform/feedback.h"
+#include "platform/text_comparison.h"
+#include "table/row_table.h"
+#include "table/table_file.h"
+
+namespace {
+
+using namespace quillane;
+
+void BM_ApplyMergeList(benchmark::State& state, bool withPairs)
+{
+    if (!bench::haveData(state)) {
+        return;
+    }
+    const CodePage codePage;
+    const TextComparison comparison(codePage);
+    SilentFeedback feedback;
+    std::vector<std::string> drop = {bench::dataFile("drop", state.range(0))};
+    if (withPairs) {
+        drop.push_back(bench::pairsFile());
+    }
+    const EntryList combined = readDroppedFiles(drop, comparison, feedback);
+    for (auto _ : state) {
+        state.PauseTiming();
+        RowTable table(codePage);
+        LoadTable(bench::dataFile("base", state.range(0)), table, codePage, feedback);
+        sortRowsForMerge(table);
+        EntryList entries = combined;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ApplyMergeList(entries, table, comparison, feedback));
+        state.PauseTiming();
+        table = RowTable(codePage);  // freeing is not timed
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ApplyMergeList, strings, false)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ApplyMergeList, withPairs, true)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -13,7 +13,7 @@ packages=(cmake make g++ pkg-config libicu-dev qt6-base-dev qt6-translations-l10
           libgtest-dev librsvg2-bin)
 for option in "$@"; do
     case $option in
-        --test) packages+=(clang-14 libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream man-db
+        --test) packages+=(clang-14 clang-format libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream man-db
                        dpkg-dev file) ;;
         --bench) packages+=(libbenchmark-dev hyperfine python3) ;;
         *) echo "usage: $0 [--test] [--bench]" >&2; exit 2 ;;

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Fails when a C++ source is not formatted as .clang-format says; prints what would change.
+# Usage: scripts/check-format.sh (from anywhere); clang-format -i on the files fixes it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run --Werror "${sources[@]}"

@@ -15,8 +15,8 @@ namespace quillane::bench {
 inline std::string dataFile(const char* kind, long rows, const char* flavour = "ja")
 {
     const char* folder = std::getenv("QUILLANE_BENCH_DATA");
-    return std::string(folder ? folder : "/tmp/qdata") + "/" + kind + "_" + std::to_string(rows) + "_" + flavour +
-           ".str";
+    return std::string(folder ? folder : "/tmp/qdata") + "/" + kind + "_" + std::to_string(rows) + "_" +
+           flavour + ".str";
 }
 
 // The replacement pairs of a flavour.

@@ -19,7 +19,7 @@ namespace {
 using namespace quillane;
 
 struct Workload {
-    EntryList entries;            // every second row's ID, in another order
+    EntryList entries;             // every second row's ID, in another order
     std::vector<std::string> ids;  // the rows' IDs, in table order
 };
 
@@ -30,7 +30,8 @@ Workload makeWorkload(std::size_t rows)
     for (std::size_t i = 0; i < rows; ++i) {
         work.ids.push_back("IDS_MESSAGE_" + std::to_string(random() % 100'000'000) + "_" + std::to_string(i));
     }
-    std::vector<std::string> named(work.ids.begin(), work.ids.begin() + static_cast<std::ptrdiff_t>(rows / 2));
+    std::vector<std::string> named(work.ids.begin(),
+                                   work.ids.begin() + static_cast<std::ptrdiff_t>(rows / 2));
     std::shuffle(named.begin(), named.end(), random);
     for (const std::string& id : named) {
         work.entries.append(id + "=text");
@@ -44,8 +45,9 @@ std::size_t takeAll(EntryIndex& index, const std::vector<std::string>& ids, bool
     if (batch) {
         const EntryIndex::Matches matches =
             index.takeEach(ids.size(), [&ids](std::size_t i) -> std::string_view { return ids[i]; });
-        return static_cast<std::size_t>(std::count_if(matches.taken.begin(), matches.taken.end(),
-                                                      [](std::uint32_t entry) { return entry != EntryIndex::kNoEntry; }));
+        return static_cast<std::size_t>(
+            std::count_if(matches.taken.begin(), matches.taken.end(),
+                          [](std::uint32_t entry) { return entry != EntryIndex::kNoEntry; }));
     }
     std::size_t taken = 0;
     for (const std::string& id : ids) {
@@ -70,7 +72,10 @@ void BM_LookUpRows(benchmark::State& state, bool batch)
     }
 }
 BENCHMARK_CAPTURE(BM_LookUpRows, takeEach, true)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LookUpRows, oneByOne, false)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpRows, oneByOne, false)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // Building the index of a drop's entries: each entry's ID folded and hashed, then put in its slot.
 void BM_BuildIndex(benchmark::State& state)

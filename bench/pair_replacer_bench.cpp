@@ -79,7 +79,11 @@ void BM_PairReplacer(benchmark::State& state, bool japanese)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(work.texts.size()));
 }
-BENCHMARK_CAPTURE(BM_PairReplacer, japanese, true)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PairReplacer, japanese, true)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PairReplacer, ascii, false)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildPairReplacer(benchmark::State& state)

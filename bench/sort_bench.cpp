@@ -29,8 +29,10 @@ std::vector<Entry> makeEntries(const CodePage& codePage, bool japanese, std::siz
     static const char* const kSections[] = {"APP", "FILE", "EDIT", "VIEW", "HELP", "TOOL"};
     static const char* const kWords[] = {"OPEN",  "SAVE",  "PRINT", "LOCAL", "REMOTE", "OBJECT", "PAGE",
                                          "ERROR", "USAGE", "CAN",   "TEXT",  "ALIGN",  "MANUAL", "NAME"};
-    static const char* const kEnglish[] = {"Open", "the", "file", "cannot", "be", "saved", "invalid", "settings"};
-    static const char* const kJapanese[] = {"ファイル", "を", "開けません", "設定", "表示", "保存", "プリンタ"};
+    static const char* const kEnglish[] = {"Open", "the",   "file",    "cannot",
+                                           "be",   "saved", "invalid", "settings"};
+    static const char* const kJapanese[] = {"ファイル", "を",   "開けません", "設定",
+                                            "表示",     "保存", "プリンタ"};
     std::mt19937 random(20241215);
     const auto pick = [&random](const auto& words) { return words[random() % std::size(words)]; };
     std::vector<Entry> entries(count);
@@ -53,7 +55,8 @@ void BM_SortEntryLines(benchmark::State& state)
     const CodePage codePage;
     const TextComparison comparison(codePage, "ja");
     EntryList unsorted;
-    for (const Entry& entry : makeEntries(codePage, state.range(1) != 0, static_cast<std::size_t>(state.range(0)))) {
+    for (const Entry& entry :
+         makeEntries(codePage, state.range(1) != 0, static_cast<std::size_t>(state.range(0)))) {
         unsorted.append(entry.id, entry.text);
     }
     for (auto _ : state) {
@@ -111,4 +114,3 @@ void BM_SortRowsInOrder(benchmark::State& state)
 BENCHMARK(BM_SortRowsInOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -21,7 +21,8 @@ using namespace quillane;
 std::string tableFile(const CodePage& codePage, long rows)
 {
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("quillane-bench-" + std::to_string(rows) + ".str")).string();
+        (std::filesystem::temp_directory_path() / ("quillane-bench-" + std::to_string(rows) + ".str"))
+            .string();
     if (std::filesystem::exists(path)) {
         return path;
     }
@@ -80,7 +81,10 @@ void BM_FormatSortedTable(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         formatStrFile(
-            table.count(), [&table](std::size_t i) { return std::pair<std::string_view, std::string_view>(table.at(i).id, table.at(i).text); },
+            table.count(),
+            [&table](std::size_t i) {
+                return std::pair<std::string_view, std::string_view>(table.at(i).id, table.at(i).text);
+            },
             [&bytes](std::string_view chunk) { bytes += chunk.size(); });
     }
     benchmark::DoNotOptimize(bytes);

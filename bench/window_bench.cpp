@@ -49,7 +49,9 @@ public:
         WindowSetup setup;
         setup.files = userFilesIn(m_folder.string() + "/");
         setup.runFileDialog = [this](QFileDialog&) { return std::optional<QString>(m_answer); };
-        setup.reportFailure = [](QWidget*, const QString&, const QString& text) { qFatal("%s", qPrintable(text)); };
+        setup.reportFailure = [](QWidget*, const QString&, const QString& text) {
+            qFatal("%s", qPrintable(text));
+        };
         m_window = std::make_unique<TfmMain>(std::move(setup));
         m_window->show();
         QCoreApplication::processEvents();
@@ -86,9 +88,8 @@ public:
     LongestGap()
     {
         m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_sinceLast.restart());
-        });
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_sinceLast.restart()); });
     }
     void start()
     {
@@ -252,7 +253,10 @@ BENCHMARK(BM_WindowLoad)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_CoreMerge)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowMerge)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreColumnClick)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowHeaderClick)->ArgsProduct({{1'000'000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowHeaderClick)
+    ->ArgsProduct({{1'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_WindowScrollFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowSelectAll)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

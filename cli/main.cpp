@@ -27,8 +27,8 @@
 #include "platform/feedback.h"
 #include "platform/file_access.h"
 #include "platform/memory_check.h"
-#include "startup/malloc_tuning.h"
 #include "platform/text_comparison.h"
+#include "startup/malloc_tuning.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
 

@@ -91,12 +91,11 @@ void appendEntryOfLine(EntryList& list, std::string_view line, const CodePage& c
     const std::u16string decoded = codePage.decode(line);
     const auto fields = cutFields(std::u16string_view(decoded), [](std::u16string_view text) {
         const std::size_t size = text.size();
-        const bool surrogatePair = size >= 2 && (text[size - 1] & 0xFC00) == 0xDC00 &&
-                                   (text[size - 2] & 0xFC00) == 0xD800;
+        const bool surrogatePair =
+            size >= 2 && (text[size - 1] & 0xFC00) == 0xDC00 && (text[size - 2] & 0xFC00) == 0xD800;
         return std::size_t{size == 0 ? 0u : surrogatePair ? 2u : 1u};
     });
-    appendEntry(list, codePage.encode(fields[0]), codePage.encode(fields[1]),
-                codePage.encode(fields[2]));
+    appendEntry(list, codePage.encode(fields[0]), codePage.encode(fields[1]), codePage.encode(fields[2]));
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ void parseDelimitedText(std::string_view content, EntryList& list, const CodePag
 {
     list.clear();
     content = content.substr(0, content.find('\0'));  // a zero byte ends the text
-    list.reserveBytes(content.size());  // the entries take no more bytes than their lines
+    list.reserveBytes(content.size());                // the entries take no more bytes than their lines
     std::size_t position = 0;
     while (position < content.size()) {
         // A line ends at CR LF, LF or a CR alone.

@@ -81,8 +81,8 @@ EntryIndex::Slot& EntryIndex::slotOf(std::string_view folded, std::uint64_t hash
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         Slot& slot = m_slots[at];
-        if (slot.last == kNoEntry ||
-            (slot.hash == hash && std::string_view(m_keys).substr(slot.keyOffset, slot.keyLength) == folded)) {
+        if (slot.last == kNoEntry || (slot.hash == hash && std::string_view(m_keys).substr(
+                                                               slot.keyOffset, slot.keyLength) == folded)) {
             return slot;
         }
     }
@@ -138,7 +138,8 @@ EntryIndex::Matches EntryIndex::takeEach(std::size_t count,
             __builtin_prefetch(idAt(i + 2 * kLookAhead).data());
         }
         if (i + kLookAhead / 2 < count) {
-            if (const Slot& arrived = homeSlot(keys[(i + kLookAhead / 2) % kLookAhead]); arrived.last != kNoEntry) {
+            if (const Slot& arrived = homeSlot(keys[(i + kLookAhead / 2) % kLookAhead]);
+                arrived.last != kNoEntry) {
                 __builtin_prefetch(m_keys.data() + arrived.keyOffset);
             }
         }

@@ -68,7 +68,7 @@ private:
     Slot& homeSlot(const Key& key) const { return m_slots[key.hash & (m_slots.size() - 1)]; }
 
     const TextComparison& m_comparison;
-    std::string m_keys;  // the folded IDs of all entries, one after another
+    std::string m_keys;                 // the folded IDs of all entries, one after another
     mutable std::vector<Slot> m_slots;  // a power of two long, at most three quarters full
     std::vector<std::uint32_t> m_next;  // the next entry with the same folded ID, or kNoEntry
     std::vector<bool> m_taken;

@@ -153,7 +153,8 @@ std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage)
     return value;
 }
 
-void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink, std::size_t blockSize)
+void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink,
+                 std::size_t blockSize)
 {
     if (!isExistingFile(path)) {
         return;
@@ -184,7 +185,8 @@ void readStrFile(const std::string& path, const CodePage& codePage, const StrEnt
 
 void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage)
 {
-    readStrFile(path, codePage, [&list](std::string_view id, std::string_view text) { list.append(id, text); });
+    readStrFile(path, codePage,
+                [&list](std::string_view id, std::string_view text) { list.append(id, text); });
 }
 
 void formatStrFile(std::size_t count, const StrEntryAt& entryAt, const StrTextSink& write)
@@ -225,8 +227,8 @@ void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& 
 void SaveStrFile(const std::string& path, const EntryList& list, Feedback& feedback)
 {
     writeStrFile(
-        path, list.count(),
-        [&list](std::size_t i) { return std::pair(list.idAt(i), list.textAt(i)); }, feedback);
+        path, list.count(), [&list](std::size_t i) { return std::pair(list.idAt(i), list.textAt(i)); },
+        feedback);
 }
 
 }  // namespace quillane

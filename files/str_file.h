@@ -48,8 +48,8 @@ std::string_view trimBlanks(std::string_view text);
 std::string quoted(std::string_view text);
 
 // The three lines of one block and the two header lines, without line ends.
-std::string strHeaderLine2(std::size_t count);  // "NumStrings <count>"
-std::string strIdLine(std::string_view id);     // TAB "ID     " quoted id
+std::string strHeaderLine2(std::size_t count);    // "NumStrings <count>"
+std::string strIdLine(std::string_view id);       // TAB "ID     " quoted id
 std::string strValueLine(std::string_view text);  // TAB "Value  " quoted text
 
 }  // namespace quillane

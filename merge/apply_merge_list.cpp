@@ -27,9 +27,12 @@ bool isStringEntry(std::string_view id)
 // it.
 class MergePasses {
 public:
-    MergePasses(EntryList& combined, RowTable& table, const TextComparison& comparison,
-                Feedback& feedback, MergeCounts& counts)
-        : m_combined(combined), m_table(table), m_comparison(comparison), m_feedback(feedback),
+    MergePasses(EntryList& combined, RowTable& table, const TextComparison& comparison, Feedback& feedback,
+                MergeCounts& counts)
+        : m_combined(combined),
+          m_table(table),
+          m_comparison(comparison),
+          m_feedback(feedback),
           m_counts(counts)
     {
     }
@@ -92,15 +95,16 @@ private:
         EntryIndex index(m_combined, m_comparison, &m_feedback);
         // A quick pass: its steps are counted in the next one.
         return index.takeEach(
-            m_table.count(), [this](std::size_t row) -> std::string_view { return m_table.at(row).id; }, &m_feedback);
+            m_table.count(), [this](std::size_t row) -> std::string_view { return m_table.at(row).id; },
+            &m_feedback);
     }
 
     // Room for the rows that the string entries no row took will add, made at once (not twice
     // the rows of a full table), and held: no row moves while the texts are scanned.
     RowTable::Reservation makeRoomForAddedRows(const std::vector<std::uint32_t>& entryOfRow)
     {
-        const auto taken = static_cast<std::size_t>(
-            std::count_if(entryOfRow.begin(), entryOfRow.end(), [](std::uint32_t entry) { return entry != kNoEntry; }));
+        const auto taken = static_cast<std::size_t>(std::count_if(
+            entryOfRow.begin(), entryOfRow.end(), [](std::uint32_t entry) { return entry != kNoEntry; }));
         return m_table.reserveInPlace(m_combined.count() - taken);
     }
 

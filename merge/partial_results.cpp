@@ -8,14 +8,14 @@
 
 namespace quillane {
 
-PartialResults::PartialResults(const RowTable& table, RowTable::Reservation reservation, std::vector<bool> toScan,
-                               const PairReplacer& replacer)
+PartialResults::PartialResults(const RowTable& table, RowTable::Reservation reservation,
+                               std::vector<bool> toScan, const PairReplacer& replacer)
     : m_table(table),
       m_reservation(std::move(reservation)),
       m_toScan(std::move(toScan)),
       m_replacer(replacer),
       m_blockCount((m_toScan.size() + kRowsPerBlock - 1) / kRowsPerBlock),
-      m_blockDone(new std::atomic<bool>[m_blockCount]{}),
+      m_blockDone(new std::atomic<bool>[m_blockCount] {}),
       m_results(m_toScan.size())
 {
     if (m_toScan.size() < kRowsWorthASecondThread) {

@@ -17,8 +17,7 @@ constexpr std::size_t kKeptTraceStates = std::size_t{1} << 22;
 
 }  // namespace
 
-PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns,
-                                   const CodePage& codePage)
+PatternAutomaton::PatternAutomaton(const std::vector<std::string>& patterns, const CodePage& codePage)
     : m_codePage(codePage)
 {
     buildTrie(patterns);
@@ -78,8 +77,8 @@ void PatternAutomaton::buildTrie(const std::vector<std::string>& patterns)
             }
             if (i > run.begin) {
                 m_output.push_back(static_cast<std::int32_t>(m_endings.size()));
-                m_endings.push_back({static_cast<std::uint32_t>(depth), m_patterns.back() + 1, -1, patternsBegin,
-                                     static_cast<std::uint32_t>(m_patterns.size())});
+                m_endings.push_back({static_cast<std::uint32_t>(depth), m_patterns.back() + 1, -1,
+                                     patternsBegin, static_cast<std::uint32_t>(m_patterns.size())});
             } else {
                 m_output.push_back(-1);
             }
@@ -114,14 +113,16 @@ void PatternAutomaton::linkFailures()
     m_transitions.assign(m_denseCells, 0);
     for (std::uint32_t id = 0; id < nodeCount; ++id) {
         for (std::uint32_t c = m_firstChild[id]; c < m_firstChild[id + 1]; ++c) {
-            const std::uint32_t fail = id == 0 ? 0 : nodeOf(next(stateOf(m_fail[id]) & kStateMask, m_byte[c]) & kStateMask);
+            const std::uint32_t fail =
+                id == 0 ? 0 : nodeOf(next(stateOf(m_fail[id]) & kStateMask, m_byte[c]) & kStateMask);
             m_fail[c] = fail;
             // Until now a node's output is only the ending of its own patterns, if any.
             if (m_output[c] < 0) {
                 m_output[c] = m_output[fail];
             } else if (Ending& own = m_endings[static_cast<std::size_t>(m_output[c])]; m_output[fail] >= 0) {
                 own.next = m_output[fail];
-                own.outputLimit = std::max(own.outputLimit, m_endings[static_cast<std::size_t>(own.next)].outputLimit);
+                own.outputLimit =
+                    std::max(own.outputLimit, m_endings[static_cast<std::size_t>(own.next)].outputLimit);
             }
         }
         if (id < m_denseNodes) {
@@ -140,8 +141,9 @@ void PatternAutomaton::linkFailures()
 
 std::uint32_t PatternAutomaton::stateOf(std::uint32_t node) const
 {
-    const std::uint32_t state = node < m_denseNodes ? node * static_cast<std::uint32_t>(m_classCount)
-                                                    : m_denseCells + (node - static_cast<std::uint32_t>(m_denseNodes));
+    const std::uint32_t state = node < m_denseNodes
+                                    ? node * static_cast<std::uint32_t>(m_classCount)
+                                    : m_denseCells + (node - static_cast<std::uint32_t>(m_denseNodes));
     return m_output[node] >= 0 ? state | kHasOutput : state;
 }
 
@@ -214,8 +216,10 @@ bool PatternAutomaton::noteEndings(std::string_view text, std::size_t end, std::
     return false;
 }
 
-std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(
-    std::string_view text, std::size_t firstPattern, Trace& trace, std::size_t unchanged) const
+std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(std::string_view text,
+                                                                        std::size_t firstPattern,
+                                                                        Trace& trace,
+                                                                        std::size_t unchanged) const
 {
     // A trace grown for a very long text is let go once texts are far shorter again: it
     // would hold four bytes for each byte of that text as long as its thread lives.

@@ -28,7 +28,7 @@ public:
     // What a scan saw: the state after each byte it read and the bytes after which patterns
     // end, so that a scan of a text that begins with the same bytes can start behind them.
     struct Trace {
-        std::vector<std::uint32_t> states;   // the first `read` count; let go after a very long text
+        std::vector<std::uint32_t> states;  // the first `read` count; let go after a very long text
         std::size_t read = 0;
         std::vector<std::uint32_t> endings;  // ascending
     };
@@ -44,10 +44,10 @@ private:
     // A node where patterns end, with what a scan needs of it when it gets there.
     struct Ending {
         std::uint32_t depth = 0;
-        std::uint32_t outputLimit = 0;     // 1 + the highest pattern ending here or further
-                                           // along the failure chain
-        std::int32_t next = -1;            // the next ending along the failure chain
-        std::uint32_t patternsBegin = 0;   // patterns ending here in m_patterns, ascending
+        std::uint32_t outputLimit = 0;    // 1 + the highest pattern ending here or further
+                                          // along the failure chain
+        std::int32_t next = -1;           // the next ending along the failure chain
+        std::uint32_t patternsBegin = 0;  // patterns ending here in m_patterns, ascending
         std::uint32_t patternsEnd = 0;
     };
 
@@ -58,8 +58,8 @@ private:
     // the node itself only then.
     static constexpr std::uint32_t kHasOutput = 1u << 31;
     static constexpr std::uint32_t kStateMask = kHasOutput - 1;
-    std::uint32_t stateOf(std::uint32_t node) const;   // flagged
-    std::uint32_t nodeOf(std::uint32_t state) const;   // of an unflagged state
+    std::uint32_t stateOf(std::uint32_t node) const;  // flagged
+    std::uint32_t nodeOf(std::uint32_t state) const;  // of an unflagged state
 
     // After a step into flagged `state` that ends at `end` in `text`: `best` becomes the lowest
     // pattern from `firstPattern` on that ends there, if it is lower; true when nothing after it

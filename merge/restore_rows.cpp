@@ -14,18 +14,18 @@ namespace {
 bool restoreRow(Row& row)
 {
     switch (row.status) {
-    case RowStatus::Added:
-        return false;
-    case RowStatus::Replaced:
-    case RowStatus::Partial:
-        row.text = std::move(row.previous);
-        row.previous.clear();
-        break;
-    case RowStatus::Identical:
-        row.previous.clear();
-        break;
-    case RowStatus::None:
-        break;
+        case RowStatus::Added:
+            return false;
+        case RowStatus::Replaced:
+        case RowStatus::Partial:
+            row.text = std::move(row.previous);
+            row.previous.clear();
+            break;
+        case RowStatus::Identical:
+            row.previous.clear();
+            break;
+        case RowStatus::None:
+            break;
     }
     row.status = RowStatus::None;
     return true;

@@ -62,10 +62,12 @@ AsciiRanks::AsciiRanks(const UCollator* collator)
             // The pair's weights must be the first character's followed by the second's.
             if (joined.size() != first.size() + second.size() ||
                 !std::equal(first.begin(), first.end(), joined.begin()) ||
-                !std::equal(second.begin(), second.end(), joined.begin() + static_cast<std::ptrdiff_t>(first.size()))) {
+                !std::equal(second.begin(), second.end(),
+                            joined.begin() + static_cast<std::ptrdiff_t>(first.size()))) {
                 return;
             }
-            const bool isPrefix = first.size() < second.size() && std::equal(first.begin(), first.end(), second.begin());
+            const bool isPrefix =
+                first.size() < second.size() && std::equal(first.begin(), first.end(), second.begin());
             if (isPrefix) {
                 return;
             }

@@ -10,7 +10,8 @@ namespace quillane {
 
 // Where the run of bytes from `from` on whose values lie in [low, high] ends (high at most
 // 0x7F), read eight bytes at a time: lines are mostly such runs.
-inline std::size_t endOfByteRun(std::string_view bytes, std::size_t from, unsigned char low, unsigned char high)
+inline std::size_t endOfByteRun(std::string_view bytes, std::size_t from, unsigned char low,
+                                unsigned char high)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
@@ -24,7 +25,8 @@ inline std::size_t endOfByteRun(std::string_view bytes, std::size_t from, unsign
         const std::uint64_t above = ((word + (0x7F - high) * kOnes) | word) & kHighBits;
         if (const std::uint64_t outside = below | above; outside != 0) {
             // In memory order: the first byte is the lowest on a little-endian machine.
-            const std::uint64_t first = std::endian::native == std::endian::little ? outside : __builtin_bswap64(outside);
+            const std::uint64_t first =
+                std::endian::native == std::endian::little ? outside : __builtin_bswap64(outside);
             return i + static_cast<std::size_t>(std::countr_zero(first)) / 8;
         }
     }

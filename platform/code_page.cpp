@@ -2,8 +2,8 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
-#include <unicode/utf16.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -86,7 +86,8 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
         error = U_ZERO_ERROR;
         ucnv_toUnicode(m_converter, &target, output + 4, &source, &input + 1, nullptr, false, &error);
         m_leadBytes[byte] = U_SUCCESS(error) && target == output;
-        m_byteKind[static_cast<std::size_t>(byte)] = m_leadBytes[byte] ? ByteKind::Lead : ByteKind::UnstableSingle;
+        m_byteKind[static_cast<std::size_t>(byte)] =
+            m_leadBytes[byte] ? ByteKind::Lead : ByteKind::UnstableSingle;
     }
     ucnv_resetToUnicode(m_converter);
 
@@ -206,7 +207,8 @@ std::string CodePage::encode(std::u16string_view text) const
         do {
             error = U_ZERO_ERROR;
             char* target = piece;
-            ucnv_fromUnicode(m_converter, &target, piece + kPieceBytes, &source, sourceEnd, nullptr, last, &error);
+            ucnv_fromUnicode(m_converter, &target, piece + kPieceBytes, &source, sourceEnd, nullptr, last,
+                             &error);
             result.append(piece, target);
         } while (error == U_BUFFER_OVERFLOW_ERROR);
         throwOnConversionError(error);
@@ -268,20 +270,20 @@ bool CodePage::survivesRoundTrip(std::string_view bytes) const
     for (std::size_t i = 0; i < size;) {
         const unsigned char byte = data[i];
         switch (m_byteKind[byte]) {
-        case ByteKind::StableSingle:
-            ++i;
-            if (byte < 0x80 && m_asciiStable) {
-                i = endOfAscii(bytes, i);  // the keywords, blanks and quotes of a line
-            }
-            break;
-        case ByteKind::UnstableSingle:
-            return false;
-        case ByteKind::Lead:
-            if (i + 1 == size || stablePair[byte * 256u + data[i + 1]] == 0) {
+            case ByteKind::StableSingle:
+                ++i;
+                if (byte < 0x80 && m_asciiStable) {
+                    i = endOfAscii(bytes, i);  // the keywords, blanks and quotes of a line
+                }
+                break;
+            case ByteKind::UnstableSingle:
                 return false;
-            }
-            i += 2;
-            break;
+            case ByteKind::Lead:
+                if (i + 1 == size || stablePair[byte * 256u + data[i + 1]] == 0) {
+                    return false;
+                }
+                i += 2;
+                break;
         }
     }
     return true;

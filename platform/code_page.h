@@ -3,9 +3,9 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct UConverter;
 
@@ -72,7 +72,7 @@ private:
     std::array<ByteKind, 256> m_byteKind{};  // whether a single byte survives a round trip
     std::vector<std::uint8_t> m_stablePair;  // lead*256+trail: 1 when the pair survives
     bool m_asciiCompatible = false;
-    bool m_asciiStable = false;  // every byte below 0x80 survives a round trip on its own
+    bool m_asciiStable = false;        // every byte below 0x80 survives a round trip on its own
     unsigned m_lowestTrailByte = 256;  // of any double-byte character
     // Some converter tables permute control characters (0x1A, 0x1C, 0x7F); these map the
     // converter's code points below 0x80 back to the bytes' own and the other way round.

@@ -106,56 +106,56 @@ ssize_t readSome(int fd, char* data, std::size_t size)
 std::string fileErrorMessage(int error)
 {
     switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return "ファイルが見つかりません";
-    case ENAMETOOLONG:
-    case EINVAL:
-        return "ファイル名の指定が間違っています";
-    case EMFILE:
-    case ENFILE:
-        return "オープンしたファイルが多すぎます";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return "ファイルへのアクセスが拒否されました";
-    default:
-        return "I/O エラー (" + std::to_string(error) + ")";
+        case ENOENT:
+        case ENOTDIR:
+            return "ファイルが見つかりません";
+        case ENAMETOOLONG:
+        case EINVAL:
+            return "ファイル名の指定が間違っています";
+        case EMFILE:
+        case ENFILE:
+            return "オープンしたファイルが多すぎます";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "ファイルへのアクセスが拒否されました";
+        default:
+            return "I/O エラー (" + std::to_string(error) + ")";
     }
 }
 
 std::string systemErrorText(int error)
 {
     switch (error) {
-    case ENOENT:
-        return "指定されたファイルが見つかりません";
-    case ENOTDIR:
-        return "指定されたパスが見つかりません";
-    case EACCES:
-    case EPERM:
-        return "アクセスが拒否されました";
-    case EISDIR:
-        return "指定されたパスはフォルダーです";
-    case ENODEV:
-        return "指定されたパスはファイルではありません";
-    case ENAMETOOLONG:
-        return "ファイル名が長すぎます";
-    case EMFILE:
-    case ENFILE:
-        return "開いているファイルが多すぎます";
-    case EIO:
-        return "入出力エラーが発生しました";
-    case ENOSPC:
-        return "ディスクに十分な空き領域がありません";
-    case EPIPE:
-        return "パイプは終了しました";
-    default: {
-        std::string text = std::strerror(error);
-        while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' ')) {
-            text.pop_back();
+        case ENOENT:
+            return "指定されたファイルが見つかりません";
+        case ENOTDIR:
+            return "指定されたパスが見つかりません";
+        case EACCES:
+        case EPERM:
+            return "アクセスが拒否されました";
+        case EISDIR:
+            return "指定されたパスはフォルダーです";
+        case ENODEV:
+            return "指定されたパスはファイルではありません";
+        case ENAMETOOLONG:
+            return "ファイル名が長すぎます";
+        case EMFILE:
+        case ENFILE:
+            return "開いているファイルが多すぎます";
+        case EIO:
+            return "入出力エラーが発生しました";
+        case ENOSPC:
+            return "ディスクに十分な空き領域がありません";
+        case EPIPE:
+            return "パイプは終了しました";
+        default: {
+            std::string text = std::strerror(error);
+            while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' ')) {
+                text.pop_back();
+            }
+            return text;
         }
-        return text;
-    }
     }
 }
 
@@ -304,7 +304,8 @@ std::string readWholeFile(const std::string& path, const std::function<std::stri
                 break;
             }
             if (content.size() + static_cast<std::size_t>(n) > content.capacity()) {
-                const std::size_t room = std::max(2 * content.capacity(), content.size() + static_cast<std::size_t>(n));
+                const std::size_t room =
+                    std::max(2 * content.capacity(), content.size() + static_cast<std::size_t>(n));
                 ensureMemoryFor(room);
                 content.reserve(room);
             }

@@ -71,7 +71,8 @@ bool takeAttributes(int original, int copy)
         return false;
     }
     for (const std::string& name : present) {
-        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && ::fremovexattr(copy, name.c_str()) != 0) {
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
+            ::fremovexattr(copy, name.c_str()) != 0) {
             return false;
         }
     }

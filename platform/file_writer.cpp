@@ -52,7 +52,8 @@ bool findPlace(int fd, const struct stat& status, const std::string& path, FileD
                std::string& name)
 {
     std::string opened(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), opened.data(), opened.size());
+    const ssize_t length =
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), opened.data(), opened.size());
     opened.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     for (const std::string& candidate : {opened, path}) {
         if (candidate.empty()) {

@@ -86,8 +86,9 @@ bool memoryAllows(std::size_t bytes)
     const struct mallinfo2 heap = ::mallinfo2();
     const std::uint64_t memoryLeft = machineMemoryLeft();
     const std::uint64_t spaceLeft = addressSpaceLeft();
-    const std::uint64_t left = std::min(memoryLeft == kUnlimited ? kUnlimited : memoryLeft + heap.fordblks - heap.keepcost,
-                                        spaceLeft == kUnlimited ? kUnlimited : spaceLeft + heap.fordblks);
+    const std::uint64_t left =
+        std::min(memoryLeft == kUnlimited ? kUnlimited : memoryLeft + heap.fordblks - heap.keepcost,
+                 spaceLeft == kUnlimited ? kUnlimited : spaceLeft + heap.fordblks);
     return bytes <= left;
 }
 

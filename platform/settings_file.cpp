@@ -72,7 +72,8 @@ std::optional<std::string_view> sectionName(std::string_view line)
 bool isKeyLine(std::string_view line, std::string_view key)
 {
     std::size_t equals = line.find('=');
-    return equals != std::string_view::npos && equalIgnoringAsciiCase(trimSpaces(line.substr(0, equals)), key);
+    return equals != std::string_view::npos &&
+           equalIgnoringAsciiCase(trimSpaces(line.substr(0, equals)), key);
 }
 
 std::string_view valueOfKeyLine(std::string_view line)
@@ -98,8 +99,8 @@ std::optional<SectionSpan> findSection(std::string_view content, const std::vect
         if (!name || !equalIgnoringAsciiCase(*name, section))
             continue;
         std::size_t last = i + 1;
-        while (last < lines.size()
-               && !sectionName(content.substr(lines[last].begin, lines[last].end - lines[last].begin)))
+        while (last < lines.size() &&
+               !sectionName(content.substr(lines[last].begin, lines[last].end - lines[last].begin)))
             ++last;
         return SectionSpan{i, last};
     }

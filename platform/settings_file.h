@@ -30,9 +30,9 @@ private:
 };
 
 // The same rules on text in memory, so that they can be tested and fuzzed without files.
-std::string readSettingsValue(std::string_view content, std::string_view section,
-                              std::string_view key, std::string_view defaultValue);
-std::string writeSettingsValue(std::string_view content, std::string_view section,
-                               std::string_view key, std::string_view value);
+std::string readSettingsValue(std::string_view content, std::string_view section, std::string_view key,
+                              std::string_view defaultValue);
+std::string writeSettingsValue(std::string_view content, std::string_view section, std::string_view key,
+                               std::string_view value);
 
 }  // namespace quillane

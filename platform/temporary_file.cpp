@@ -28,7 +28,8 @@ std::string namePrefix(int folder, std::string_view forName, std::string_view ki
     std::string suffix = "~quillane-";
     suffix.append(kind).append("-");
     const std::size_t fixed = 1 + suffix.size() + kRandomLength;
-    std::size_t cut = std::min(forName.size(), static_cast<std::size_t>(limit) - std::min(fixed, static_cast<std::size_t>(limit)));
+    std::size_t cut = std::min(
+        forName.size(), static_cast<std::size_t>(limit) - std::min(fixed, static_cast<std::size_t>(limit)));
     // A cut inside a UTF-8 character would leave a name that no program can show.
     while (cut > 0 && cut < forName.size() && (static_cast<unsigned char>(forName[cut]) & 0xC0) == 0x80) {
         --cut;
@@ -40,7 +41,8 @@ std::string namePrefix(int folder, std::string_view forName, std::string_view ki
 
 std::string randomLetters()
 {
-    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kRandomLength] = {};
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         // Names that another process may also choose: creating them exclusively sorts that out.
@@ -79,7 +81,8 @@ bool TemporaryFile::create(int folder, std::string_view forName, std::string_vie
     const std::string prefix = namePrefix(folder, forName, kind);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = prefix + randomLetters();
-        FileDescriptor file(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        FileDescriptor file(
+            ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!file.isOpen()) {
             if (errno == EEXIST) {
                 continue;
@@ -134,7 +137,8 @@ void removeStaleTemporaryFiles(int folder, std::string_view forName, std::string
             continue;
         }
         // A live save holds its file locked; the lock of a killed one went with its process.
-        const FileDescriptor file(::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor file(
+            ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (file.isOpen() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
             namesOpenFile(folder, entry->d_name, file.get())) {
             ::unlinkat(folder, entry->d_name, 0);

@@ -165,7 +165,8 @@ private:
     std::size_t m_steps = 0;
 };
 
-std::vector<LineKey> makeLineKeys(const std::vector<std::string_view>& texts, const AsciiRanks& ranks, Ticker& ticker)
+std::vector<LineKey> makeLineKeys(const std::vector<std::string_view>& texts, const AsciiRanks& ranks,
+                                  Ticker& ticker)
 {
     std::vector<LineKey> keys(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -185,9 +186,13 @@ std::vector<LineKey> makeLineKeys(const std::vector<std::string_view>& texts, co
 // The order of compare() on line keys.
 class LineKeyOrder {
 public:
-    LineKeyOrder(const TextComparison& comparison, const AsciiRanks& ranks, const std::vector<std::string_view>& texts,
-                 Ticker& ticker)
-        : m_comparison(comparison), m_ranks(ranks), m_texts(texts), m_ticker(ticker), m_collationKeys(texts.size())
+    LineKeyOrder(const TextComparison& comparison, const AsciiRanks& ranks,
+                 const std::vector<std::string_view>& texts, Ticker& ticker)
+        : m_comparison(comparison),
+          m_ranks(ranks),
+          m_texts(texts),
+          m_ticker(ticker),
+          m_collationKeys(texts.size())
     {
     }
 
@@ -197,7 +202,8 @@ public:
         const std::size_t common = std::min(a.ranked, b.ranked);
         for (std::size_t part = 0; part < kHeadNumbers; ++part) {
             if (a.head[part] != b.head[part]) {
-                const auto at = 8 * part + static_cast<std::size_t>(std::countl_zero(a.head[part] ^ b.head[part]) / 8);
+                const auto at =
+                    8 * part + static_cast<std::size_t>(std::countl_zero(a.head[part] ^ b.head[part]) / 8);
                 return at < common ? a.head[part] < b.head[part] : collationKeyOf(a) < collationKeyOf(b);
             }
         }
@@ -255,9 +261,9 @@ std::string TextComparison::collationKey(std::string_view text) const
                   folded.data(), static_cast<int32_t>(folded.size()), &error);
     std::string key(2 * folded.size() + 16, '\0');
     for (;;) {
-        const int32_t size = ucol_getSortKey(m_collator, reinterpret_cast<const UChar*>(utf16.data()), length,
-                                             reinterpret_cast<std::uint8_t*>(key.data()),
-                                             static_cast<int32_t>(key.size()));
+        const int32_t size =
+            ucol_getSortKey(m_collator, reinterpret_cast<const UChar*>(utf16.data()), length,
+                            reinterpret_cast<std::uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
         if (static_cast<std::size_t>(size) <= key.size()) {
             key.resize(static_cast<std::size_t>(size));  // its last byte is its only zero byte
             break;
@@ -272,12 +278,12 @@ int TextComparison::compareFolded(std::string_view a, std::string_view b) const
     UErrorCode error = U_ZERO_ERROR;
     switch (ucol_strcollUTF8(m_collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
                              static_cast<int32_t>(b.size()), &error)) {
-    case UCOL_LESS:
-        return -1;
-    case UCOL_GREATER:
-        return 1;
-    case UCOL_EQUAL:
-        break;
+        case UCOL_LESS:
+            return -1;
+        case UCOL_GREATER:
+            return 1;
+        case UCOL_EQUAL:
+            break;
     }
     return a.compare(b);  // UTF-8 bytes order as their code points do
 }

@@ -30,23 +30,23 @@ std::string CopySelectedRows(const RowTable& table, CopyMode mode)
         if (!row.selected)
             continue;
         switch (mode) {
-        case CopyMode::Ids:
-            appendLine(text, row.id);
-            break;
-        case CopyMode::PreviousTexts:
-            appendLine(text, row.previous);
-            break;
-        case CopyMode::CurrentTexts:
-            appendLine(text, row.text);
-            break;
-        case CopyMode::StrForm:
-            appendLine(text, "StringInfo");
-            appendLine(text, strIdLine(row.id));
-            appendLine(text, strValueLine(row.text));
-            break;
-        case CopyMode::CsvForm:
-            appendLine(text, quoted(row.id) + "," + quoted(row.previous) + "," + quoted(row.text));
-            break;
+            case CopyMode::Ids:
+                appendLine(text, row.id);
+                break;
+            case CopyMode::PreviousTexts:
+                appendLine(text, row.previous);
+                break;
+            case CopyMode::CurrentTexts:
+                appendLine(text, row.text);
+                break;
+            case CopyMode::StrForm:
+                appendLine(text, "StringInfo");
+                appendLine(text, strIdLine(row.id));
+                appendLine(text, strValueLine(row.text));
+                break;
+            case CopyMode::CsvForm:
+                appendLine(text, quoted(row.id) + "," + quoted(row.previous) + "," + quoted(row.text));
+                break;
         }
     }
     return text;

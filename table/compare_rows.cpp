@@ -21,17 +21,17 @@ int compareSortTexts(std::string_view a, std::string_view b)
 std::string_view sortField(const Row& row, int key, const StatusWords& words, char (&buffer)[16])
 {
     switch (std::abs(key)) {
-    case 0:
-    case 1:
-        return formatRowNumber(row.number, buffer);
-    case 2:
-        return words[static_cast<std::size_t>(row.status)];
-    case 3:
-        return row.id;
-    case 4:
-        return row.text;
-    default:
-        return row.previous;
+        case 0:
+        case 1:
+            return formatRowNumber(row.number, buffer);
+        case 2:
+            return words[static_cast<std::size_t>(row.status)];
+        case 3:
+            return row.id;
+        case 4:
+            return row.text;
+        default:
+            return row.previous;
     }
 }
 

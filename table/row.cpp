@@ -10,16 +10,16 @@ namespace quillane {
 std::string_view statusWordUtf8(RowStatus status)
 {
     switch (status) {
-    case RowStatus::Identical:
-        return "同一";
-    case RowStatus::Replaced:
-        return "全置";
-    case RowStatus::Partial:
-        return "部置";
-    case RowStatus::Added:
-        return "追加";
-    case RowStatus::None:
-        break;
+        case RowStatus::Identical:
+            return "同一";
+        case RowStatus::Replaced:
+            return "全置";
+        case RowStatus::Partial:
+            return "部置";
+        case RowStatus::Added:
+            return "追加";
+        case RowStatus::None:
+            break;
     }
     return "";
 }
@@ -36,7 +36,8 @@ StatusWords encodeStatusWords(const CodePage& codePage)
 std::string_view formatRowNumber(std::int32_t number, char (&buffer)[16])
 {
     char digits[16];
-    const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const std::size_t length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
     const std::size_t padding = length < 4 ? 4 - length : 0;
     std::fill_n(buffer, padding, ' ');
     std::copy_n(digits, length, buffer + padding);

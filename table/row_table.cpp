@@ -47,14 +47,18 @@ void foldFields(const std::vector<Row>& rows, int key, const StatusWords& words,
     }
     // The numbers hold the sixteen bytes after the prefix that every field shares ("IDS_" in a
     // table of IDs), where the fields start to differ.
-    const auto fieldOf = [&folded](const SortKey& k) { return std::string_view(folded).substr(k.offset, k.length); };
+    const auto fieldOf = [&folded](const SortKey& k) {
+        return std::string_view(folded).substr(k.offset, k.length);
+    };
     std::size_t shared = fieldOf(keys[0]).size();
     for (const SortKey& k : keys) {
         const std::string_view field = fieldOf(k);
         shared = std::min(shared, field.size());
-        shared = static_cast<std::size_t>(
-            std::mismatch(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(shared), fieldOf(keys[0]).begin()).first -
-            field.begin());
+        shared = static_cast<std::size_t>(std::mismatch(field.begin(),
+                                                        field.begin() + static_cast<std::ptrdiff_t>(shared),
+                                                        fieldOf(keys[0]).begin())
+                                              .first -
+                                          field.begin());
     }
     for (SortKey& k : keys) {
         const std::string_view field = fieldOf(k);
@@ -135,10 +139,12 @@ std::vector<std::uint32_t> sourcesByField(const std::vector<Row>& rows, int key,
         if (a.next != b.next) {
             return a.next < b.next;
         }
-        return std::string_view(folded).substr(a.offset, a.length) < std::string_view(folded).substr(b.offset, b.length);
+        return std::string_view(folded).substr(a.offset, a.length) <
+               std::string_view(folded).substr(b.offset, b.length);
     };
     if (key < 0) {
-        std::sort(keys.begin(), keys.end(), [&less](const SortKey& a, const SortKey& b) { return less(b, a); });
+        std::sort(keys.begin(), keys.end(),
+                  [&less](const SortKey& a, const SortKey& b) { return less(b, a); });
     } else {
         std::sort(keys.begin(), keys.end(), less);
     }
@@ -170,7 +176,8 @@ void placeRows(std::vector<Row>& rows, const std::vector<std::uint32_t>& sourceO
         Row held = std::move(rows[start]);
         for (;; ++step) {
             if (step + kPrefetchDistance < walk.size()) {
-                const auto* ahead = reinterpret_cast<const char*>(&rows[sourceOf[walk[step + kPrefetchDistance]]]);
+                const auto* ahead =
+                    reinterpret_cast<const char*>(&rows[sourceOf[walk[step + kPrefetchDistance]]]);
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + sizeof(Row) - 1);
             }
@@ -229,7 +236,8 @@ void RowTable::selectAll(bool selected)
 
 std::size_t RowTable::selectedCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.selected; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.selected; }));
 }
 
 void RowTable::sortByKey(int key)

@@ -26,8 +26,8 @@ int main(int argc, char** argv)
 
     // Every text of the window is Japanese; Qt's own (dialog buttons, file dialog) too.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&qtTexts);
 
     quillane::TfmMain fmMain(quillane::WindowSetup::forProgram());

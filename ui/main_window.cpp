@@ -230,10 +230,12 @@ void TfmMain::buildListView()
 
     connect(columns, &QHeaderView::sectionClicked, this,
             [this](int column) { runCommand([this, column] { LstViewColumnClick(column); }); });
-    connect(LstView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfmMain::LstViewSelectItem);
+    connect(LstView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfmMain::LstViewSelectItem);
     connect(m_model.get(), &RowTableModel::rowsRefreshed, this, &TfmMain::showTableSelection);
-    connect(LstView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { PopActBarList->popup(LstView->viewport()->mapToGlobal(position)); });
+    connect(LstView, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        PopActBarList->popup(LstView->viewport()->mapToGlobal(position));
+    });
 }
 
 void TfmMain::buildStatusBar()
@@ -241,7 +243,8 @@ void TfmMain::buildStatusBar()
     StsBar = new QStatusBar(this);
     StsBar->setObjectName(QStringLiteral("StsBar"));
     StsBar->setSizeGripEnabled(true);
-    StsBar->setFont(withJapaneseFallback(QApplication::font(StsBar)));  // the system's status-bar font, not Tahoma
+    StsBar->setFont(
+        withJapaneseFallback(QApplication::font(StsBar)));  // the system's status-bar font, not Tahoma
     StsBar->setFixedHeight(19);
     setStatusBar(StsBar);
 
@@ -264,28 +267,38 @@ QAction* TfmMain::createAction(const char* name, const char* category, const cha
     auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(QString::fromLatin1(name));
     action->setProperty("category", QString::fromUtf8(category));
-    connect(action, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
     QWidget::addAction(action);  // the window's actions are the action list
     return action;
 }
 
 void TfmMain::buildActions()
 {
-    ActFileLoadStr = createAction("ActFileLoadStr", "ファイル", "STRファイルの読込", &TfmMain::ActFileLoadStrExecute);
-    ActFileSaveStr = createAction("ActFileSaveStr", "ファイル", "STRファイルの保存", &TfmMain::ActFileSaveStrExecute);
+    ActFileLoadStr =
+        createAction("ActFileLoadStr", "ファイル", "STRファイルの読込", &TfmMain::ActFileLoadStrExecute);
+    ActFileSaveStr =
+        createAction("ActFileSaveStr", "ファイル", "STRファイルの保存", &TfmMain::ActFileSaveStrExecute);
     AtFileExit = createAction("AtFileExit", "ファイル", "終了", &TfmMain::AtFileExitExecute);
     ActPopSelAll = createAction("ActPopSelAll", "ポップアップ", "全選択", &TfmMain::ActPopSelAllExecute);
     ActPopUnSel = createAction("ActPopUnSel", "ポップアップ", "選択解除", &TfmMain::ActPopUnSelExecute);
     ActPopCopyID = createAction("ActPopCopyID", "ポップアップ", "IDをコピー", &TfmMain::ActPopCopyIDExecute);
-    ActPopCopyNew = createAction("ActPopCopyNew", "ポップアップ", "現テキストをコピー", &TfmMain::ActPopCopyNewExecute);
-    ActPopCopyOld = createAction("ActPopCopyOld", "ポップアップ", "前テキストをコピー", &TfmMain::ActPopCopyOldExecute);
-    ActPopCopyStr = createAction("ActPopCopyStr", "ポップアップ", "STR形式でコピー", &TfmMain::ActPopCopyStrExecute);
-    ActPopCopyCSV = createAction("ActPopCopyCSV", "ポップアップ", "CSV形式でコピー", &TfmMain::ActPopCopyCSVExecute);
-    AtPopDeleteAll = createAction("AtPopDeleteAll", "ポップアップ", "全消去", &TfmMain::AtPopDeleteAllExecute);
-    ActPopDeleteSel = createAction("ActPopDeleteSel", "ポップアップ", "削除", &TfmMain::ActPopDeleteSelExecute);
+    ActPopCopyNew =
+        createAction("ActPopCopyNew", "ポップアップ", "現テキストをコピー", &TfmMain::ActPopCopyNewExecute);
+    ActPopCopyOld =
+        createAction("ActPopCopyOld", "ポップアップ", "前テキストをコピー", &TfmMain::ActPopCopyOldExecute);
+    ActPopCopyStr =
+        createAction("ActPopCopyStr", "ポップアップ", "STR形式でコピー", &TfmMain::ActPopCopyStrExecute);
+    ActPopCopyCSV =
+        createAction("ActPopCopyCSV", "ポップアップ", "CSV形式でコピー", &TfmMain::ActPopCopyCSVExecute);
+    AtPopDeleteAll =
+        createAction("AtPopDeleteAll", "ポップアップ", "全消去", &TfmMain::AtPopDeleteAllExecute);
+    ActPopDeleteSel =
+        createAction("ActPopDeleteSel", "ポップアップ", "削除", &TfmMain::ActPopDeleteSelExecute);
     // The two restore commands are in the action list but in no menu.
     ActPopUndoSel = createAction("ActPopUndoSel", "ポップアップ", "元に戻す", &TfmMain::ActPopUndoSelExecute);
-    ActEditUndoAll = createAction("ActEditUndoAll", "編集", "すべて元に戻す", &TfmMain::ActEditUndoAllExecute);
+    ActEditUndoAll =
+        createAction("ActEditUndoAll", "編集", "すべて元に戻す", &TfmMain::ActEditUndoAllExecute);
 }
 
 void TfmMain::buildMenus()
@@ -304,8 +317,9 @@ void TfmMain::buildMenus()
 
     PopActBarList = new QMenu(this);
     PopActBarList->setObjectName(QStringLiteral("PopActBarList"));
-    addMenuItems(*PopActBarList, {ActPopSelAll, ActPopUnSel, nullptr, ActPopCopyID, ActPopCopyNew, ActPopCopyOld,
-                                  ActPopCopyStr, ActPopCopyCSV, nullptr, ActPopDeleteSel, nullptr, AtPopDeleteAll});
+    addMenuItems(*PopActBarList,
+                 {ActPopSelAll, ActPopUnSel, nullptr, ActPopCopyID, ActPopCopyNew, ActPopCopyOld,
+                  ActPopCopyStr, ActPopCopyCSV, nullptr, ActPopDeleteSel, nullptr, AtPopDeleteAll});
 }
 
 // A file dialog with its filters, each a caption and, after a blank, the patterns in
@@ -327,8 +341,9 @@ std::unique_ptr<QFileDialog> TfmMain::createFileDialog(const QString& name, cons
 
 std::unique_ptr<QFileDialog> TfmMain::createOpDlg()
 {
-    auto dialog = createFileDialog(QStringLiteral("OpDlg"), QStringLiteral("ファイルの読込"),
-                                   {QStringLiteral("STRファイル(*.str) (*.str)"), QStringLiteral("全てのファイル(*.*) (*)")});
+    auto dialog = createFileDialog(
+        QStringLiteral("OpDlg"), QStringLiteral("ファイルの読込"),
+        {QStringLiteral("STRファイル(*.str) (*.str)"), QStringLiteral("全てのファイル(*.*) (*)")});
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setDefaultSuffix(QStringLiteral(".str"));
@@ -350,8 +365,8 @@ void TfmMain::FormCreate()
 {
     // A code page that cannot be used is said once, at start; the table then has the default.
     if (!m_codePageSetting.empty() && !usableCodePage(m_codePageSetting))
-        reportFailure(m_setup.files.settingsPath + " の CodePage「" + m_codePageSetting + "」は使えません。コードページ "
-                      + std::to_string(CodePage::kDefault) + " を使います");
+        reportFailure(m_setup.files.settingsPath + " の CodePage「" + m_codePageSetting +
+                      "」は使えません。コードページ " + std::to_string(CodePage::kDefault) + " を使います");
     SettingsFile settings(m_setup.files.settingsPath);
     m_rememberedOpenFile = settings.read(kFileSection, kOpenFileKey);
     m_rememberedSaveFile = settings.read(kFileSection, kSaveFileKey);
@@ -437,10 +452,12 @@ void TfmMain::runCommand(const std::function<void()>& command)
     if (failure)
         reportFailure(*failure);
     for (std::function<void()>& deferred : std::exchange(m_deferred, {}))
-        QMetaObject::invokeMethod(this, [this, deferred] { runCommand(deferred); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, deferred] { runCommand(deferred); }, Qt::QueuedConnection);
     if (m_closePending) {
         m_closePending = false;
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
     }
 }
 
@@ -520,8 +537,8 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
         StsBarResize();
     // The view would copy its current cell on the copy key by itself: that is no command of
     // the window, and not what a user who selected rows expects.
-    if (watched == LstView && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+    if (watched == LstView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -25,7 +25,9 @@ std::string_view shownPart(const CodePage& codePage, std::string_view text)
 }  // namespace
 
 RowTableModel::RowTableModel(RowTable& table, const CodePage& codePage, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_codePage(codePage),
+    : QAbstractTableModel(parent),
+      m_table(table),
+      m_codePage(codePage),
       m_shownRows(static_cast<int>(table.count()))
 {
     m_table.setObserver(this);
@@ -48,29 +50,30 @@ int RowTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant RowTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count())
+    if (role != Qt::DisplayRole || !index.isValid() ||
+        static_cast<std::size_t>(index.row()) >= m_table.count())
         return {};
     const Row& row = m_table.at(static_cast<std::size_t>(index.row()));
     switch (index.column()) {
-    case 0:
-        return QString::fromLatin1(formatRowNumber(row.number));
-    case 1:
-        return QString::fromUtf8(statusWordUtf8(row.status));
-    case 2:
-        return toQString(m_codePage, shownPart(m_codePage, row.id));
-    case 3:
-        return toQString(m_codePage, shownPart(m_codePage, row.text));
-    case 4:
-        return toQString(m_codePage, shownPart(m_codePage, row.previous));
-    default:
-        return {};
+        case 0:
+            return QString::fromLatin1(formatRowNumber(row.number));
+        case 1:
+            return QString::fromUtf8(statusWordUtf8(row.status));
+        case 2:
+            return toQString(m_codePage, shownPart(m_codePage, row.id));
+        case 3:
+            return toQString(m_codePage, shownPart(m_codePage, row.text));
+        case 4:
+            return toQString(m_codePage, shownPart(m_codePage, row.previous));
+        default:
+            return {};
     }
 }
 
 QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= static_cast<int>(kCaptions.size()))
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= static_cast<int>(kCaptions.size()))
         return {};
     return QString::fromUtf8(kCaptions[static_cast<std::size_t>(section)]);
 }

@@ -15,11 +15,11 @@ UserFiles userFilesIn(const std::string& folder);
 
 // What decides where the user's files go, as the running process finds it.
 struct ProgramPlace {
-    std::string executableFolder;  // ending with "/"
-    bool folderIsTheUsers = false;   // the folder belongs to the user who runs the program
-    std::string home;              // the user's home folder
-    std::string configHome;        // $XDG_CONFIG_HOME, empty when not set
-    std::string stateHome;         // $XDG_STATE_HOME, empty when not set
+    std::string executableFolder;   // ending with "/"
+    bool folderIsTheUsers = false;  // the folder belongs to the user who runs the program
+    std::string home;               // the user's home folder
+    std::string configHome;         // $XDG_CONFIG_HOME, empty when not set
+    std::string stateHome;          // $XDG_STATE_HOME, empty when not set
 };
 
 // A program runs installed when its folder is not its user's, or lies under /usr or /opt

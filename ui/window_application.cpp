@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/memory_check.h"
 #include "platform/failure.h"
+#include "platform/memory_check.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
 #include "ui/termination_signals.h"

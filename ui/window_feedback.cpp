@@ -90,8 +90,8 @@ void WindowFeedback::beep()
 void WindowFeedback::flush()
 {
     if (m_statusPending) {
-        m_statusPanel.setText(QString::fromUtf8(m_label.data(), static_cast<qsizetype>(m_label.size()))
-                              + toQString(m_codePage, m_item));
+        m_statusPanel.setText(QString::fromUtf8(m_label.data(), static_cast<qsizetype>(m_label.size())) +
+                              toQString(m_codePage, m_item));
         m_statusPending = false;
     }
     applyProgress();

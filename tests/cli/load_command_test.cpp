@@ -9,8 +9,8 @@ namespace {
 TEST(LoadCommand, LoadsSortsListsAndSaves)
 {
     TempDir dir;
-    const CliResult result = runCli({"load", dataFile("small.str"), "--sort", "3", "--rows", "-", "-o",
-                                     dir.path("out.str")});
+    const CliResult result =
+        runCli({"load", dataFile("small.str"), "--sort", "3", "--rows", "-", "-o", dir.path("out.str")});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     // Rows sorted by ID with only a-z folded; the status line of the load goes to stderr.
     EXPECT_EQ(result.out,

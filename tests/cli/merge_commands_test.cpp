@@ -26,7 +26,8 @@ std::string sjis(const std::string& utf8)
 TEST(MergeCommands, EntriesPrintsTheCombinedListOfTheFiles)
 {
     TempDir dir;
-    const CliResult result = runCli({"entries", dir.write("drop.str", kDropStr), dir.write("drop.csv", kDropCsv)});
+    const CliResult result =
+        runCli({"entries", dir.write("drop.str", kDropStr), dir.write("drop.csv", kDropCsv)});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "IDS_B=\x95\x5c\x8e\xa6\r\nIDS_NEW=new\r\nSAY=tell\r\n");
     EXPECT_EQ(result.err, "");
@@ -35,19 +36,23 @@ TEST(MergeCommands, EntriesPrintsTheCombinedListOfTheFiles)
 TEST(MergeCommands, MergeAppliesTheDropsAsOneDropThenListsSortsAndSaves)
 {
     TempDir dir;
-    const CliResult result = runCli({"merge", dataFile("small.str"), dir.write("drop.str", kDropStr),
-                                     dir.write("drop.csv", kDropCsv), "--rows", "-", "-o", dir.path("out.str")});
+    const CliResult result =
+        runCli({"merge", dataFile("small.str"), dir.write("drop.str", kDropStr),
+                dir.write("drop.csv", kDropCsv), "--rows", "-", "-o", dir.path("out.str")});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "\"   1\",\"" + sjis("同一") + "\",\"IDS_B\",\"\x95\x5c\x8e\xa6\",\"\"\r\n"
-              "\"   2\",\"" + sjis("部置") + "\",\"ids_a\",\"tell \"\"hi\"\"\",\"say \"\"hi\"\"\"\r\n"
-              "\"   3\",\"\",\"MSG_C\",\"\",\"\"\r\n"
-              "\"   4\",\"" + sjis("追加") + "\",\"IDS_NEW\",\"new\",\"\"\r\n");
+    EXPECT_EQ(result.out, "\"   1\",\"" + sjis("同一") +
+                              "\",\"IDS_B\",\"\x95\x5c\x8e\xa6\",\"\"\r\n"
+                              "\"   2\",\"" +
+                              sjis("部置") +
+                              "\",\"ids_a\",\"tell \"\"hi\"\"\",\"say \"\"hi\"\"\"\r\n"
+                              "\"   3\",\"\",\"MSG_C\",\"\",\"\"\r\n"
+                              "\"   4\",\"" +
+                              sjis("追加") + "\",\"IDS_NEW\",\"new\",\"\"\r\n");
     EXPECT_EQ(result.err, "読込：3 同一：1 全置換：0 部分置換：1 追加：1\n");
     EXPECT_EQ(readFile(dir.path("out.str")), strText({{"IDS_B", "\x95\x5c\x8e\xa6"},
-                                                     {"ids_a", "tell \"\"hi\"\""},
-                                                     {"MSG_C", ""},
-                                                     {"IDS_NEW", "new"}}));
+                                                      {"ids_a", "tell \"\"hi\"\""},
+                                                      {"MSG_C", ""},
+                                                      {"IDS_NEW", "new"}}));
 
     const CliResult sorted =
         runCli({"merge", dataFile("small.str"), dir.path("drop.csv"), "--sort", "-3", "--rows", "-"});
@@ -70,7 +75,8 @@ TEST(MergeCommands, UnreadableDropFailsAndWritesNothing)
 
     const CliResult folder = runCli({"entries", dir.path("")});
     EXPECT_EQ(folder.exitStatus, 1);
-    EXPECT_EQ(folder.err, "ファイル \"" + dir.path("") + "\" は開けません。指定されたパスはフォルダーです.\n");
+    EXPECT_EQ(folder.err,
+              "ファイル \"" + dir.path("") + "\" は開けません。指定されたパスはフォルダーです.\n");
 
     // The drop is read while the table loads; when both fail, the table's failure is the one
     // told (reading /proc/self/mem from its start fails with EIO).

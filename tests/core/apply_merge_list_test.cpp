@@ -61,7 +61,8 @@ TEST_F(ApplyMergeListTest, EmptyListSortsByNumberAndClearsEveryStatus)
 
     EXPECT_EQ(test::rowLines(table), (Lines{"   1||IDS_B|b|before", "   2||IDS_A|a|"}));
     EXPECT_EQ(table.sortKey(), 3);
-    EXPECT_EQ(counts.read + counts.identical + counts.replacedWhole + counts.replacedInPart + counts.added, 0);
+    EXPECT_EQ(counts.read + counts.identical + counts.replacedWhole + counts.replacedInPart + counts.added,
+              0);
     EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
     EXPECT_TRUE(test::operationEnded(feedback, table, 1));
 }
@@ -74,18 +75,15 @@ TEST_F(ApplyMergeListTest, StringEntriesReplaceMatchOrAddRows)
                              {"IDS_EMPTY", "gone"},
                              {"IDS_\x82\x60", "full-width A"}});
     const MergeCounts counts = apply({"IDS_SAME=same",
-                                      "IDS_CASE=text",        // differs in case only: replaced
+                                      "IDS_CASE=text",  // differs in case only: replaced
                                       "IDS_EMPTY=",
                                       "IDS_\x82\x81=full-width a",  // case of a full-width letter ignored
-                                      "IDS_A=half-width",     // but not the width: a new row
+                                      "IDS_A=half-width",           // but not the width: a new row
                                       "IDS=exactly IDS"});
-    EXPECT_EQ(test::rowLines(table), (Lines{"   1|同一|IDS_SAME|same|",
-                                            "   2|全置|ids_case|text|Text",
-                                            "   3||MSG_1|keep|",
-                                            "   4|全置|IDS_EMPTY||gone",
-                                            "   5|全置|IDS_\x82\x60|full-width a|full-width A",
-                                            "   6|追加|IDS_A|half-width|",
-                                            "   7|追加|IDS|exactly IDS|"}));
+    EXPECT_EQ(test::rowLines(table),
+              (Lines{"   1|同一|IDS_SAME|same|", "   2|全置|ids_case|text|Text", "   3||MSG_1|keep|",
+                     "   4|全置|IDS_EMPTY||gone", "   5|全置|IDS_\x82\x60|full-width a|full-width A",
+                     "   6|追加|IDS_A|half-width|", "   7|追加|IDS|exactly IDS|"}));
     EXPECT_EQ(feedback.status, "読込：6 同一：1 全置換：3 部分置換：0 追加：2");
     EXPECT_EQ(counts.replacedWhole, 3);
 }
@@ -95,11 +93,9 @@ TEST_F(ApplyMergeListTest, FirstEntryGoesToFirstRowOfAnId)
     test::appendRows(table, {{"IDS_A", "a1"}, {"MSG", "abc"}, {"IDS_A", "abc"}, {"IDS_B", "b"}});
     table.sortByKey(-1);  // the merge goes by row number again
     apply({"IDS_A=first", "IDS_B=b1", "IDS_B=b2", "ab=X"});
-    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|first|a1",
-                                            "   2|部置|MSG|Xc|abc",
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|first|a1", "   2|部置|MSG|Xc|abc",
                                             "   3||IDS_A|abc|",  // named, so no pair touches it
-                                            "   4|全置|IDS_B|b1|b",
-                                            "   5|追加|IDS_B|b2|"}));
+                                            "   4|全置|IDS_B|b1|b", "   5|追加|IDS_B|b2|"}));
 }
 
 TEST_F(ApplyMergeListTest, PairsApplyLongestFirstToRowsNoStringEntryNames)
@@ -110,15 +106,14 @@ TEST_F(ApplyMergeListTest, PairsApplyLongestFirstToRowsNoStringEntryNames)
                              {"MSG_2", "pq"},
                              {"MSG_3", "no match"},
                              {"MSG_4", "ABC"}});
-    apply({"ab=Y", "abc=X", "pq=r", "r=pq", "ids_named=lower-case ids: a pair", "Ids=Y",
-           "IDS_SAME=abc", "IDS_new=abc"});
-    EXPECT_EQ(test::rowLines(table), (Lines{"   1|部置|MSG_1|XY|abcab",
-                                            "   2|部置|IDS_NAMED|X|abc",  // "ids_named" is a pair
-                                            "   3|同一|IDS_SAME|abc|",
-                                            "   4||MSG_2|pq|",  // changed and changed back
-                                            "   5||MSG_3|no match|",
-                                            "   6|部置|MSG_4|X|ABC",
-                                            "   7|追加|IDS_new|abc|"}));
+    apply({"ab=Y", "abc=X", "pq=r", "r=pq", "ids_named=lower-case ids: a pair", "Ids=Y", "IDS_SAME=abc",
+           "IDS_new=abc"});
+    EXPECT_EQ(test::rowLines(table),
+              (Lines{"   1|部置|MSG_1|XY|abcab",
+                     "   2|部置|IDS_NAMED|X|abc",  // "ids_named" is a pair
+                     "   3|同一|IDS_SAME|abc|",
+                     "   4||MSG_2|pq|",  // changed and changed back
+                     "   5||MSG_3|no match|", "   6|部置|MSG_4|X|ABC", "   7|追加|IDS_new|abc|"}));
     EXPECT_EQ(feedback.status, "読込：8 同一：1 全置換：0 部分置換：3 追加：1");
 }
 
@@ -143,9 +138,16 @@ TEST_F(ApplyMergeListTest, LargeTableGetsThePairsOnEveryRowInOrder)
             entries.push_back(id + "=" + (replaced ? "abab" : text));
         }
         const bool partial = !named && i % 3 == 0;
-        expected.push_back(formatRowNumber(i + 1) + (replaced ? "|全置|" : named ? "|同一|" : partial ? "|部置|" : "||") +
-                           id + "|" + (replaced ? "abab" : partial ? "xZx" : text) + "|" +
-                           (partial || replaced ? text : ""));
+        expected.push_back(formatRowNumber(i + 1) +
+                           (replaced  ? "|全置|"
+                            : named   ? "|同一|"
+                            : partial ? "|部置|"
+                                      : "||") +
+                           id + "|" +
+                           (replaced  ? "abab"
+                            : partial ? "xZx"
+                                      : text) +
+                           "|" + (partial || replaced ? text : ""));
         expectedStatus.push_back("部分置換処理：" + id);
     }
     for (int i = 0; i < added; ++i) {
@@ -160,7 +162,8 @@ TEST_F(ApplyMergeListTest, LargeTableGetsThePairsOnEveryRowInOrder)
     EXPECT_EQ(test::rowLines(table), expected);
     EXPECT_EQ(counts.identical + counts.replacedWhole, (rows + 6) / 7);
     EXPECT_EQ(counts.added, added);
-    EXPECT_EQ(counts.replacedInPart, std::count_if(expected.begin(), expected.end(), [](const std::string& line) {
+    EXPECT_EQ(counts.replacedInPart,
+              std::count_if(expected.begin(), expected.end(), [](const std::string& line) {
                   return line.find("|部置|") != std::string::npos;
               }));
     ASSERT_GE(feedback.texts.size(), rows + added + 1u);
@@ -243,7 +246,8 @@ protected:
     {
         const std::string start = formatRowNumber(row + 1);
         if (isNamed(row)) {
-            return start + (row < replacedUpTo ? "|全置|" + idOf(row) + "|new|old" : "||" + idOf(row) + "|old|");
+            return start +
+                   (row < replacedUpTo ? "|全置|" + idOf(row) + "|new|old" : "||" + idOf(row) + "|old|");
         }
         return start + (row < partialUpTo ? "|部置|" + idOf(row) + "|xZx|xabx" : "||" + idOf(row) + "|xabx|");
     }
@@ -276,9 +280,10 @@ TEST_F(ThreadedMergeTest, FailureWhileTheSecondThreadScansKeepsTheRowsDoneSoFar)
         int partialUpTo;
         const char* resultLine;
     };
-    for (const Case& stop : {Case{"全置換処理：MSG_2501", 2501, 0, "読込：501 同一：0 全置換：251 部分置換：0 追加：0"},
-                                Case{"部分置換処理：MSG_3001", kRows, 3001,
-                                     "読込：501 同一：0 全置換：500 部分置換：2700 追加：0"}}) {
+    for (const Case& stop :
+         {Case{"全置換処理：MSG_2501", 2501, 0, "読込：501 同一：0 全置換：251 部分置換：0 追加：0"},
+          Case{"部分置換処理：MSG_3001", kRows, 3001,
+               "読込：501 同一：0 全置換：500 部分置換：2700 追加：0"}}) {
         SCOPED_TRACE(stop.failAt);
         RowTable merged = table;
         EntryList combined = test::listOf(entries);
@@ -351,9 +356,9 @@ TEST(CompareReplacementPairs, LongerFindFirstThenSmallerReplacement)
         {{"abc", "z"}, {"ab", "a"}, -1},
         {{"a", "a"}, {"\x95\x5c", "z"}, 1},  // length counts bytes
         {{"ab", "b"}, {"cd", "a"}, 1},
-        {{"ab", "a"}, {"cd", "ab"}, -1},     // the beginning of a text goes first
-        {{"ab", "\x95"}, {"cd", "z"}, 1},    // bytes compare unsigned
-        {{"ab", "B"}, {"cd", "b"}, -1},      // case counts
+        {{"ab", "a"}, {"cd", "ab"}, -1},   // the beginning of a text goes first
+        {{"ab", "\x95"}, {"cd", "z"}, 1},  // bytes compare unsigned
+        {{"ab", "B"}, {"cd", "b"}, -1},    // case counts
         {{"ab", "x"}, {"cd", "x"}, 0},
     };
     for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
-#include "table/row_table.h"
 #include "support/str_text.h"
+#include "table/row_table.h"
 
 namespace quillane {
 namespace {
@@ -26,8 +26,8 @@ protected:
 TEST_F(ClipboardText, NoSelectedRowGivesNoTextInAnyMode)
 {
     addRow("IDS_A", "a", "", false);
-    for (CopyMode mode : {CopyMode::Ids, CopyMode::PreviousTexts, CopyMode::CurrentTexts,
-                          CopyMode::StrForm, CopyMode::CsvForm})
+    for (CopyMode mode : {CopyMode::Ids, CopyMode::PreviousTexts, CopyMode::CurrentTexts, CopyMode::StrForm,
+                          CopyMode::CsvForm})
         EXPECT_EQ(CopySelectedRows(table, mode), "") << static_cast<int>(mode);
 }
 
@@ -44,7 +44,8 @@ TEST_F(ClipboardText, PlainModesCopyTheSelectedRowsInDisplayOrderUnquoted)
 TEST_F(ClipboardText, StrFormIsAnStrFileOfTheSelectedRows)
 {
     addRow("IDS_ONE", "first \"quoted\"", "previous is not copied", true);
-    EXPECT_EQ(CopySelectedRows(table, CopyMode::StrForm), test::strText({{"IDS_ONE", "first \"\"quoted\"\""}}));
+    EXPECT_EQ(CopySelectedRows(table, CopyMode::StrForm),
+              test::strText({{"IDS_ONE", "first \"\"quoted\"\""}}));
 
     addRow("IDS_SKIPPED", "x", "", false);
     addRow("", "", "", true);

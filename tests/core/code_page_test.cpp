@@ -36,8 +36,8 @@ TEST(CodePage, ConvertsToAndFromUtf8)
     const CodePage cp;
     EXPECT_EQ(cp.toUtf8(kHyou + "\x8e\xa6"), "表示");
     EXPECT_EQ(cp.fromUtf8("表示"), kHyou + "\x8e\xa6");
-    EXPECT_EQ(cp.fromUtf8("😀"), "?");  // not in the code page
-    EXPECT_EQ(cp.toUtf8("\x81"), "?");   // a lead byte without its trail byte
+    EXPECT_EQ(cp.fromUtf8("😀"), "?");                       // not in the code page
+    EXPECT_EQ(cp.toUtf8("\x81"), "?");                      // a lead byte without its trail byte
     EXPECT_EQ(cp.decode("\x1a\x1c\x7f"), u"\x1a\x1c\x7f");  // control characters are themselves
     EXPECT_EQ(cp.encode(u"\x1a\x1c\x7f"), "\x1a\x1c\x7f");
 }
@@ -48,7 +48,8 @@ TEST(CodePage, ConvertsToAndFromUtf8)
 TEST(CodePage, LongTextsConvertAsTheirCharactersDo)
 {
     const CodePage cp;
-    const std::vector<std::string> characters = {"a", "\x1a", "\x7f", kHyou, "\x82\xa0", "\xb1", "\x80", "\"", " "};
+    const std::vector<std::string> characters = {"a",    "\x1a", "\x7f", kHyou, "\x82\xa0",
+                                                 "\xb1", "\x80", "\"",   " "};
     std::mt19937 random(3);
     std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
     std::string text;
@@ -138,7 +139,8 @@ TEST(ByteRun, EndsWhereAByteLoopEnds)
         unsigned char low, high;
         std::vector<unsigned char> outside;
     };
-    const Range ranges[] = {{0x00, 0x7F, {0x80, 0x81, 0xA0, 0xFF}}, {0x20, 0x7E, {0x00, 0x1F, 0x7F, 0x80, 0xFF}}};
+    const Range ranges[] = {{0x00, 0x7F, {0x80, 0x81, 0xA0, 0xFF}},
+                            {0x20, 0x7E, {0x00, 0x1F, 0x7F, 0x80, 0xFF}}};
     for (const Range& range : ranges) {
         for (std::size_t length = 0; length <= 25; ++length) {
             for (std::size_t place = 0; place <= length; ++place) {
@@ -159,7 +161,8 @@ TEST(ByteRun, EndsWhereAByteLoopEnds)
                             ++end;
                         }
                         ASSERT_EQ(endOfByteRun(text, from, range.low, range.high), end)
-                            << "length " << length << ", byte " << int(byte) << " at " << place << ", from " << from;
+                            << "length " << length << ", byte " << int(byte) << " at " << place << ", from "
+                            << from;
                     }
                 }
             }
@@ -186,9 +189,9 @@ TEST(TextComparison, EqualityIgnoresLetterCaseOnly)
     const CodePage cp;
     const TextComparison cmp(cp, "ja");
     EXPECT_TRUE(cmp.equalIgnoringCase("IDS_A", "ids_a"));
-    EXPECT_TRUE(cmp.equalIgnoringCase("\x82\x60", "\x82\x81"));    // full-width "Ａ" and "ａ"
-    EXPECT_FALSE(cmp.equalIgnoringCase("A", "\x82\x60"));          // half-width and full-width differ
-    EXPECT_FALSE(cmp.equalIgnoringCase("\x82\xa0", "\x83\x41"));   // hiragana "あ" and katakana "ア"
+    EXPECT_TRUE(cmp.equalIgnoringCase("\x82\x60", "\x82\x81"));   // full-width "Ａ" and "ａ"
+    EXPECT_FALSE(cmp.equalIgnoringCase("A", "\x82\x60"));         // half-width and full-width differ
+    EXPECT_FALSE(cmp.equalIgnoringCase("\x82\xa0", "\x83\x41"));  // hiragana "あ" and katakana "ア"
     EXPECT_FALSE(cmp.equalIgnoringCase("IDS_A", "IDS_AB"));
 }
 
@@ -210,8 +213,9 @@ TEST(TextComparison, SortedOrderAgreesWithCompareOnRandomTexts)
     // past the ranks a sort key carries, and once more with a prefix that every text shares.
     const CodePage cp;
     const TextComparison cmp(cp, "ja");
-    const std::string pieces[] = {"IDS_", "ids_", "a", "B", "_", "=", "-", " ", "1", "9", "\t", "~", "[",
-                                  "\x82\x60", "\x82\x81", "\x95\x5c", "\x83\x41", "\x82\xa0", "e\x81\x4c"};
+    const std::string pieces[] = {"IDS_",     "ids_",     "a",        "B",        "_",        "=", "-",
+                                  " ",        "1",        "9",        "\t",       "~",        "[", "\x82\x60",
+                                  "\x82\x81", "\x95\x5c", "\x83\x41", "\x82\xa0", "e\x81\x4c"};
     // Stems about as long as those ranks, so that texts first differ on either side of their end.
     const std::string stems[] = {"", "IDS_EDIT_OPTION_AMBIGUOUS_NAME_", "ids_edit_option_ambiguous_name__"};
     for (const std::string shared : {"", "IDS_SHARED_"}) {

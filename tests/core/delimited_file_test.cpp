@@ -36,28 +36,28 @@ TEST(DelimitedFile, CutsEachLineIntoItsEntry)
         {",find,put", {"find=put"}},
         {"IDS_B,old", {"IDS_B="}},
         {"IDS_C", {"IDS_C="}},
-        {"a,b,c,d", {"a=c"}},                        // only three fields count
+        {"a,b,c,d", {"a=c"}},  // only three fields count
         {",x,", {"x="}},
         {",,", {}},
         {"\"IDS_D\",\"a, b\",\"c \"\"d\"\"\"", {"IDS_D=c \"\"d\"\""}},  // doubled quotes stay
         {"\"IDS_E\",\"old\",\"\"", {"IDS_E="}},
-        {"IDS_F, old, new", {"IDS_F= new"}},         // blanks belong to the fields
+        {"IDS_F, old, new", {"IDS_F= new"}},  // blanks belong to the fields
         {" IDS_G,old,new", {" IDS_G=new"}},
-        {" ,x,y", {" =y"}},                          // a field 1 of blanks is not empty
+        {" ,x,y", {" =y"}},  // a field 1 of blanks is not empty
         {",  ,new", {"  =new"}},
-        {",x,   ", {"x="}},                          // blanks at the end of the line end it
+        {",x,   ", {"x="}},                            // blanks at the end of the line end it
         {"\"IDS_H\" ,old,new", {"IDS_H\" ,old,ne="}},  // no comma right after the closing quote
         {"\"IDS_J\",\"a\",\"b\"  ", {"IDS_J=b\" "}},
         {"\"IDS_K\",\"a\",\"bc", {"IDS_K=b"}},       // the last character is taken for a quote
         {"\"IDS_M\",\"x\"\",y\",z", {"IDS_M=y\""}},  // a doubled quote before a comma closes
         {"\"", {}},
-        {"A=B,x,y", {"A=B=y"}},                      // the ID ends at its first "="
+        {"A=B,x,y", {"A=B=y"}},  // the ID ends at its first "="
         {"// IDS_I,old,new", {}},
         {" \t// IDS_I,old,new", {}},
-        {"IDS_L,a // b,c", {"IDS_L=c"}},             // "//" after the first field is text
+        {"IDS_L,a // b,c", {"IDS_L=c"}},  // "//" after the first field is text
         {"", {}},
         {"  \t ", {}},
-        {"IDS_Z,,x\x1Ay", {"IDS_Z=x\x1Ay"}},          // Ctrl+Z is an ordinary character
+        {"IDS_Z,,x\x1Ay", {"IDS_Z=x\x1Ay"}},  // Ctrl+Z is an ordinary character
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse(c.line), c.entries) << c.line;
@@ -73,8 +73,8 @@ TEST(DelimitedFile, CutsOnCharactersOfTheCodePage)
     const Case cases[] = {
         {"IDS_S,\x95\x5c,\x83\x5c\x95\x5c", {"IDS_S=\x83\x5c\x95\x5c"}},  // trail bytes 0x5C stay
         {"\"IDS_T\",\"a\",\"\x95\x5c\x95\x5c", {"IDS_T=\x95\x5c"}},       // a whole character goes
-        {"\x82\x60\x82\x61,,\x82\x81", {"\x82\x60\x82\x61=\x82\x81"}},     // full-width letters
-        {"IDS_U\x81,x,y", {"IDS_U?=y"}},         // a lead byte without its trail: "?", comma kept
+        {"\x82\x60\x82\x61,,\x82\x81", {"\x82\x60\x82\x61=\x82\x81"}},    // full-width letters
+        {"IDS_U\x81,x,y", {"IDS_U?=y"}},          // a lead byte without its trail: "?", comma kept
         {"IDS_V,,\xED\x40", {"IDS_V=\xFA\x5C"}},  // a character with two codes takes the encoder's
     };
     for (const Case& c : cases) {

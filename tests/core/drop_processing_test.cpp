@@ -59,9 +59,7 @@ TEST_F(DropProcessingTest, FoldsFilesLaterTextWinningEarlierIdKept)
         {"an ID given twice by one file: the first in sorted order takes the later text",
          {{"IDS_D=2", "IDS_D=1"}, {"ids_d=3"}},
          {"IDS_D=3", "IDS_D=2"}},
-        {"the same file twice",
-         {{"IDS_B=b", "find=put"}, {"IDS_B=b", "find=put"}},
-         {"find=put", "IDS_B=b"}},
+        {"the same file twice", {{"IDS_B=b", "find=put"}, {"IDS_B=b", "find=put"}}, {"find=put", "IDS_B=b"}},
         {"pairs fold like string entries; full-width letters keep their width",
          {{"abc=1", "IDS_\x82\x60=x"}, {"ABC=2", "IDS_\x82\x81=y", "IDS_A=z"}},
          {"abc=2", "IDS_\x82\x60=y", "IDS_A=z"}},
@@ -123,12 +121,11 @@ TEST_F(DropProcessingTest, AppliesTheCombinedDropOnceEvenWhenEmpty)
     EXPECT_EQ(test::rowLines(table), (Lines{"   1||IDS_A|a|", "   2||MSG|find me|"}));
     EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
 
-    const MergeCounts counts =
-        processDrop({dir.write("a.str", strText({{"IDS_A", "a1"}, {"IDS_B", "b"}})),
-                     dir.write("b.csv", "ids_a,,a2\r\n,find,found\r\n")},
-                    table, cmp, feedback);
-    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|a2|a", "   2|部置|MSG|found me|find me",
-                                            "   3|追加|IDS_B|b|"}));
+    const MergeCounts counts = processDrop({dir.write("a.str", strText({{"IDS_A", "a1"}, {"IDS_B", "b"}})),
+                                            dir.write("b.csv", "ids_a,,a2\r\n,find,found\r\n")},
+                                           table, cmp, feedback);
+    EXPECT_EQ(test::rowLines(table),
+              (Lines{"   1|全置|IDS_A|a2|a", "   2|部置|MSG|found me|find me", "   3|追加|IDS_B|b|"}));
     EXPECT_EQ(counts.read, 3);
     EXPECT_EQ(feedback.beeps, 2);
 }

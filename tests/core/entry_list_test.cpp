@@ -19,7 +19,9 @@ TEST(EntryList, SplitsAtTheFirstEquals)
     struct Case {
         std::string line, id, text;
     };
-    const Case cases[] = {{"A=B=C", "A", "B=C"}, {"=abc", "", "abc"}, {"IDS_X=", "IDS_X", ""},
+    const Case cases[] = {{"A=B=C", "A", "B=C"},
+                          {"=abc", "", "abc"},
+                          {"IDS_X=", "IDS_X", ""},
                           {"\x95\x5c=\x95\x5c", "\x95\x5c", "\x95\x5c"}};
     for (const Case& c : cases) {
         EntryList list;
@@ -126,8 +128,8 @@ TEST(EntryIndex, FindsTheFirstUntakenEqualId)
     const EntryIndex index(list, cmp);
     EXPECT_EQ(index.find("ids_a"), 0u);
     EXPECT_EQ(index.find(""), 1u);
-    EXPECT_EQ(index.find("\x82\x81"), 3u);       // full-width "ａ" matches full-width "Ａ"
-    EXPECT_EQ(index.find("A"), std::nullopt);    // ... but not half-width "A"
+    EXPECT_EQ(index.find("\x82\x81"), 3u);     // full-width "ａ" matches full-width "Ａ"
+    EXPECT_EQ(index.find("A"), std::nullopt);  // ... but not half-width "A"
     EXPECT_EQ(index.find("IDS_B"), std::nullopt);
 
     EntryIndex consumed(list, cmp);

@@ -88,7 +88,8 @@ protected:
     {
         // The folders of this test are watched for stray files; a device has no old bytes.
         const std::string parent = std::filesystem::path(path).parent_path().string();
-        const bool folderExists = (parent + "/").starts_with(m_dir.path("")) && std::filesystem::is_directory(parent);
+        const bool folderExists =
+            (parent + "/").starts_with(m_dir.path("")) && std::filesystem::is_directory(parent);
         const std::set<std::string> filesBefore = folderExists ? namesIn(parent) : std::set<std::string>();
         const bool oldFileExists = std::filesystem::is_regular_file(path);
         const std::string oldBytes = oldFileExists ? readFile(path) : std::string();

@@ -61,7 +61,9 @@ constexpr std::uint32_t kNoId = 0xFFFFFFFF;
 std::string aclBytes(std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, std::uint32_t>> entries)
 {
     std::string bytes;
-    const auto put = [&bytes](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    const auto put = [&bytes](auto value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
     put(std::uint32_t{2});
     for (const auto& [tag, permissions, id] : entries) {
         put(tag);
@@ -175,7 +177,8 @@ TEST_F(SaveTest, AKilledSaveLosesNothingAndTheNextSaveClearsUp)
     for (const bool secondLink : {false, true}) {
         SCOPED_TRACE(secondLink ? "a file with a second link" : "a file with one link");
         const std::string dir = folder(secondLink ? "linked" : "single", 0755);
-        const std::string path = m_dir.write((secondLink ? "linked" : "single") + std::string("/table.str"), "old");
+        const std::string path =
+            m_dir.write((secondLink ? "linked" : "single") + std::string("/table.str"), "old");
         if (secondLink)
             std::filesystem::create_hard_link(path, dir + "/link.str");
         const std::set<std::string> names = namesIn(dir);
@@ -346,7 +349,8 @@ void forbidUmask()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
         ::_exit(2);
 }
 

@@ -57,7 +57,9 @@ Outcome mergeUnderLimit(const std::string& drop, std::size_t headroom)
     std::size_t pages = 0;
     statm >> pages;
     const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + headroom;
-    const struct rlimit bound {limit, limit};
+    const struct rlimit bound {
+        limit, limit
+    };
     ::setrlimit(RLIMIT_AS, &bound);
 
     test::RecordingFeedback feedback;
@@ -70,8 +72,9 @@ Outcome mergeUnderLimit(const std::string& drop, std::size_t headroom)
             return kOtherMessage;
         }
     }
-    const bool kept = table.count() == 2 && table.at(0).text == "first 0000" && table.at(1).text == "second" &&
-                      table.at(0).status == RowStatus::None && table.at(1).status == RowStatus::None;
+    const bool kept = table.count() == 2 && table.at(0).text == "first 0000" &&
+                      table.at(1).text == "second" && table.at(0).status == RowStatus::None &&
+                      table.at(1).status == RowStatus::None;
     return kept ? kFailedAndKept : kTableChanged;
 }
 

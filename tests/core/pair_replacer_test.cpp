@@ -10,8 +10,7 @@ namespace {
 
 // The plain definition: each pair in turn over the whole text, walking it character by
 // character from the left; a match is replaced and the walk goes on right behind it.
-std::string applySequentially(std::string text, const std::vector<ReplacementPair>& pairs,
-                              const CodePage& cp)
+std::string applySequentially(std::string text, const std::vector<ReplacementPair>& pairs, const CodePage& cp)
 {
     for (const auto& [find, replacement] : pairs) {
         if (find.empty()) {
@@ -45,29 +44,33 @@ TEST(PairReplacer, AppliesPairsInOrderOnEachOthersResult)
     };
     const Case cases[] = {
         {{{"abc", "X"}, {"ab", "Y"}}, "abcab", "XY"},
-        {{{"abc", "b"}, {"b", "c"}}, "abc", "c"},              // a later pair sees the result
-        {{{"a", "aa"}}, "aa", "aaaa"},                         // its own replacement is not searched
-        {{{"aa", "b"}}, "aaa", "ba"},                          // no overlaps, left to right
-        {{{"ab", "X"}}, "xAbAB", "xXX"},                       // case ignored, the rest keeps its case
+        {{{"abc", "b"}, {"b", "c"}}, "abc", "c"},  // a later pair sees the result
+        {{{"a", "aa"}}, "aa", "aaaa"},             // its own replacement is not searched
+        {{{"aa", "b"}}, "aaa", "ba"},              // no overlaps, left to right
+        {{{"ab", "X"}}, "xAbAB", "xXX"},           // case ignored, the rest keeps its case
         {{{"xy", "z"}, {"z", "xy"}}, "xy", "xy"},
-        {{{"", "X"}}, "abc", "abc"},                           // an empty find text never matches
-        {{{"ab", ""}}, "xabyAB", "xy"},                        // an empty replacement removes
+        {{{"", "X"}}, "abc", "abc"},     // an empty find text never matches
+        {{{"ab", ""}}, "xabyAB", "xy"},  // an empty replacement removes
         {{{"a", "X"}}, "", ""},
-        {{{"AB", "1"}, {"ab", "2"}}, "ab", "1"},               // same find text twice: the first wins
-        {{{"b", "X"}, {"abc", "Y"}}, "abc", "aXc"},            // the given order counts, not length
-        {{{"\\", "/"}}, "\x95\x5c\\", "\x95\x5c/"},            // 表 ends in 0x5C: not a backslash
+        {{{"AB", "1"}, {"ab", "2"}}, "ab", "1"},     // same find text twice: the first wins
+        {{{"b", "X"}, {"abc", "Y"}}, "abc", "aXc"},  // the given order counts, not length
+        {{{"\\", "/"}}, "\x95\x5c\\", "\x95\x5c/"},  // 表 ends in 0x5C: not a backslash
         {{{"\\", "/"}}, "\x83\x5c\\\x95\x5c\\", "\x83\x5c/\x95\x5c/"},
         {{{"\x9f\x88", "X"}}, "\x88\x9f\x88\x9f", "\x88\x9f\x88\x9f"},  // bytes across two characters
         {{{"\x88\x9f", "X"}}, "a\x88\x9f\x88\x9f", "aXX"},
-        {{{"\x83\x41", "X"}}, "\x83\x61", "\x83\x61"},         // ア does not match ヂ (trail 0x61)
-        {{{"A", "X"}}, "\x83\x61" "a", "\x83\x61X"},           // a trail byte is never a letter
-        {{{"\x82\x81", "X"}}, "\x82\x60", "\x82\x60"},         // full-width ａ is not Ａ
+        {{{"\x83\x41", "X"}}, "\x83\x61", "\x83\x61"},  // ア does not match ヂ (trail 0x61)
+        {{{"A", "X"}},
+         "\x83\x61"
+         "a",
+         "\x83\x61X"},                                  // a trail byte is never a letter
+        {{{"\x82\x81", "X"}}, "\x82\x60", "\x82\x60"},  // full-width ａ is not Ａ
         {{{"\x95\x5c", "\x83\x5c"}, {"\\", "Y"}}, "\x95\x5c\\", "\x83\x5cY"},
     };
     const CodePage cp(932);
     for (const Case& c : cases) {
         const PairReplacer replacer(c.pairs, cp);
-        EXPECT_EQ(replacer.apply(c.text).value_or(c.text), c.expected) << ::testing::PrintToString(c.pairs) << " on " << c.text;
+        EXPECT_EQ(replacer.apply(c.text).value_or(c.text), c.expected)
+            << ::testing::PrintToString(c.pairs) << " on " << c.text;
     }
 }
 
@@ -143,7 +146,8 @@ TEST(PairReplacer, AgreesWithSequentialReplacementForLargePairSets)
     const PairReplacer replacer(pairs, cp);
     for (int t = 0; t < 300; ++t) {
         const std::string text = randomText(20, 60);
-        ASSERT_EQ(replacer.apply(text).value_or(text), applySequentially(text, pairs, cp)) << ::testing::PrintToString(text);
+        ASSERT_EQ(replacer.apply(text).value_or(text), applySequentially(text, pairs, cp))
+            << ::testing::PrintToString(text);
     }
 }
 

@@ -44,11 +44,9 @@ protected:
 TEST_F(RestoreRowsTest, RestoresAllRowsByTheirStatus)
 {
     RestoreRows(table, true, feedback);
-    EXPECT_EQ(test::rowLines(table), (Lines{"   1||IDS_1|same|",
-                                            "   2||IDS_2|old|",
-                                            "   3||IDS_3|part x|",
-                                            "   5||IDS_5|untouched|kept from an earlier merge",
-                                            "   6||IDS_6||"}));
+    EXPECT_EQ(test::rowLines(table),
+              (Lines{"   1||IDS_1|same|", "   2||IDS_2|old|", "   3||IDS_3|part x|",
+                     "   5||IDS_5|untouched|kept from an earlier merge", "   6||IDS_6||"}));
     EXPECT_EQ(feedback.status, "復元：7");
     EXPECT_EQ(feedback.statusCalls, 2);  // "復元" first
     EXPECT_EQ(feedback.beeps, 1);
@@ -66,12 +64,10 @@ TEST_F(RestoreRowsTest, RestoresOnlyTheSelectedRows)
         table.at(position).selected = true;
     }
     RestoreRows(table, false, feedback);
-    EXPECT_EQ(test::rowLines(table), (Lines{"   1|同一|IDS_1|same|from an earlier merge",
-                                            "   2||IDS_2|old|",
-                                            "   3|部置|IDS_3|part X|part x",
-                                            "   5||IDS_5|untouched|kept from an earlier merge",
-                                            "   6|全置|IDS_6|was empty|",
-                                            "   7|追加|IDS_7|added too|"}));
+    EXPECT_EQ(test::rowLines(table),
+              (Lines{"   1|同一|IDS_1|same|from an earlier merge", "   2||IDS_2|old|",
+                     "   3|部置|IDS_3|part X|part x", "   5||IDS_5|untouched|kept from an earlier merge",
+                     "   6|全置|IDS_6|was empty|", "   7|追加|IDS_7|added too|"}));
     EXPECT_TRUE(table.at(1).selected);
     EXPECT_EQ(feedback.status, "復元：3");
 }

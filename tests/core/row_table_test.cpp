@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <random>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 #include "platform/code_page.h"
@@ -50,7 +50,8 @@ TEST(RowTable, RowNumbersAreFormattedOnceAndNeverRenumbered)
     EXPECT_EQ(numbers(table), (std::vector<std::string>{"   5", "   5", "   4", "   3", "   1"}));
     const std::vector<std::string> sorted = ids(table);
     EXPECT_EQ(std::set<std::string>(sorted.begin(), sorted.begin() + 2), (std::set<std::string>{"e", "f"}));
-    EXPECT_EQ(std::vector<std::string>(sorted.begin() + 2, sorted.end()), (std::vector<std::string>{"d", "c", "a"}));
+    EXPECT_EQ(std::vector<std::string>(sorted.begin() + 2, sorted.end()),
+              (std::vector<std::string>{"d", "c", "a"}));
 }
 
 TEST(RowTable, NumbersSortAsTextAboveNineThousand)
@@ -73,8 +74,9 @@ TEST(RowTable, NumbersSortAsTextAboveNineThousand)
 
 TEST(RowTable, RowNumberOrderIsTheOrderOfTheNumbersTexts)
 {
-    std::vector<std::int32_t> numbers = {INT32_MIN, -1000000, -10000, -9999, -1000, -999, -10, -1, 0, 1, 9,
-                                         10,        999,      1000,   9999,  10000, 10001, 99999, INT32_MAX};
+    std::vector<std::int32_t> numbers = {INT32_MIN, -1000000, -10000, -9999, -1000,    -999, -10,
+                                         -1,        0,        1,      9,     10,       999,  1000,
+                                         9999,      10000,    10001,  99999, INT32_MAX};
     std::mt19937 random(11);
     for (int i = 0; i < 200; ++i) {
         numbers.push_back(static_cast<std::int32_t>(random()));
@@ -94,7 +96,8 @@ TEST(RowTable, ComparesBytesFoldingOnlyAsciiLetters)
     EXPECT_LT(compareSortTexts("IDSa", "IDS_A"), 0);  // "A" (0x41) is below "_" (0x5F)
     EXPECT_EQ(compareSortTexts("ids_c", "IDS_C"), 0);
     EXPECT_LT(compareSortTexts("ab", "abc"), 0);
-    EXPECT_GT(compareSortTexts("\x83\x76", "\x83\x55"), 0);  // a trail byte "v" folds like a letter: 0x56 > 0x55
+    EXPECT_GT(compareSortTexts("\x83\x76", "\x83\x55"),
+              0);  // a trail byte "v" folds like a letter: 0x56 > 0x55
     EXPECT_LT(compareSortTexts("\x83\x76", "\x83\x57"), 0);
 }
 
@@ -132,7 +135,8 @@ TEST(RowTable, SortByKeyOrdersAsCompareRowsOnRandomRows)
     for (int key = -5; key <= 5; ++key) {
         table.sortByKey(key);
         for (std::size_t i = 1; i < table.count(); ++i) {
-            ASSERT_LE(CompareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0) << "key " << key;
+            ASSERT_LE(CompareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0)
+                << "key " << key;
         }
         ASSERT_EQ(allRows(), before) << "key " << key;
     }
@@ -142,8 +146,8 @@ TEST(RowTable, SortsStatusesByTheirShiftJisBytes)
 {
     const CodePage cp;
     RowTable table(cp);
-    const RowStatus statuses[] = {RowStatus::Partial, RowStatus::Identical, RowStatus::Added, RowStatus::Replaced,
-                                  RowStatus::None};
+    const RowStatus statuses[] = {RowStatus::Partial, RowStatus::Identical, RowStatus::Added,
+                                  RowStatus::Replaced, RowStatus::None};
     for (RowStatus status : statuses) {
         table.append(std::string(statusWordUtf8(status)), "", status);
     }

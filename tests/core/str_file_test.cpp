@@ -58,7 +58,7 @@ const char* const kCanonicalBlocks =
 TEST(StrFile, ReadsCompleteBlocksAndPassesOverMalformedOnes)
 {
     EXPECT_EQ(load(kMixedBlocks), (std::vector<std::string>{"IDS_GREETING=Hello, \"friend\"", "IDS_EMPTY=",
-                                                               "IDS_PLAIN=plain words", "IDS_A=B=C"}));
+                                                            "IDS_PLAIN=plain words", "IDS_A=B=C"}));
 }
 
 TEST(StrFile, WritesCanonicalBlocksSplittingIdsAtTheFirstEquals)
@@ -90,17 +90,26 @@ TEST(StrFile, BlockStateMachine)
         {"blank line before ID", "StringInfo\n\n ID \"IDS_X\"\n Value \"x\"\n", {}},
         {"two StringInfo in a row", "StringInfo\n" + block, {}},
         {"missing Value eats the next StringInfo", "StringInfo\n ID \"IDS_X\"\n" + block, {}},
-        {"keywords in capitals", "STRINGINFO\n ID \"IDS_X\"\n Value \"x\"\nStringInfo\n id \"IDS_X\"\n Value \"x\"\n", {}},
+        {"keywords in capitals",
+         "STRINGINFO\n ID \"IDS_X\"\n Value \"x\"\nStringInfo\n id \"IDS_X\"\n Value \"x\"\n",
+         {}},
         {"ID without value", "StringInfo\n\tID\n Value \"x\"\n", {}},
         {"same ID twice", block + block, {"IDS_OK=ok", "IDS_OK=ok"}},
         {"LF and CR LF alike", "StringInfo\r\n ID \"IDS_A\"\n Value \"a\"\r\n", {"IDS_A=a"}},
         {"CR inside a line dropped", "StringInfo\n ID \"IDS_\rA\"\n Value \"a\rb\"\n", {"IDS_A=ab"}},
         {"Ctrl+Z ends the file", block + "\x1a" + block, {"IDS_OK=ok"}},
-        {"Ctrl+Z inside the last line", "StringInfo\n ID \"IDS_A\"\n Value \"ab\x1a" "cd\"\n", {"IDS_A=\"ab"}},
+        {"Ctrl+Z inside the last line",
+         "StringInfo\n ID \"IDS_A\"\n Value \"ab\x1a"
+         "cd\"\n",
+         {"IDS_A=\"ab"}},
         {"last line without line end", "StringInfo\n ID \"IDS_A\"\n Value \"a\"", {"IDS_A=a"}},
-        {"ideographic space is not trimmed", "StringInfo\n ID \"IDS_A\"\n Value \x81\x40x\n", {"IDS_A=\x81\x40x"}},
+        {"ideographic space is not trimmed",
+         "StringInfo\n ID \"IDS_A\"\n Value \x81\x40x\n",
+         {"IDS_A=\x81\x40x"}},
         {"UTF-16 yields nothing", std::string("S\0t\0r\0", 6) + "StringInfo", {}},
-        {"UTF-8 is taken as bytes", "StringInfo\n ID \"IDS_A\"\n Value \"\xe8\xa1\xa8\"\n", {"IDS_A=\xe8\xa1\xa8"}},
+        {"UTF-8 is taken as bytes",
+         "StringInfo\n ID \"IDS_A\"\n Value \"\xe8\xa1\xa8\"\n",
+         {"IDS_A=\xe8\xa1\xa8"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(load(c.content), c.entries) << c.name;
@@ -114,9 +123,16 @@ TEST(StrFile, Dequoting)
         std::string after, value;
     };
     const Case cases[] = {
-        {"\"abc\"", "abc"},     {"\"\"", ""},         {"\"a\"\"b\"", "a\"b"},   {"\"\"\"\"", "\""},
-        {"\"abc\" xyz", "abc"}, {"abc", "abc"},       {"\"abc", "\"abc"},       {"\"\" xyz", "\"\" xyz"},
-        {"\"  two words  \"", "  two words  "},       {"\"\x95\x5c\"", "\x95\x5c"},
+        {"\"abc\"", "abc"},
+        {"\"\"", ""},
+        {"\"a\"\"b\"", "a\"b"},
+        {"\"\"\"\"", "\""},
+        {"\"abc\" xyz", "abc"},
+        {"abc", "abc"},
+        {"\"abc", "\"abc"},
+        {"\"\" xyz", "\"\" xyz"},
+        {"\"  two words  \"", "  two words  "},
+        {"\"\x95\x5c\"", "\x95\x5c"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExtractQuotedValue(" \tValue \t " + c.after + " \t", cp), c.value) << c.after;
@@ -178,13 +194,17 @@ TEST(StrFile, SmallBlocksReadAsOneBlock)
     TempDir dir;
     const std::string path = dir.write(
         "t.str", "TXT\r\nStringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"a\rb" + std::string(40, 'c') +
-                     "\"\r\nStringInfo\n ID \"IDS_B\"\n Value \"\x95\x5c\"\r\n\x1aStringInfo\n ID \"C\"\n Value \"c\"\n");
+                     "\"\r\nStringInfo\n ID \"IDS_B\"\n Value \"\x95\x5c\"\r\n\x1aStringInfo\n ID \"C\"\n "
+                     "Value \"c\"\n");
     const std::vector<std::string> expected = {"IDS_A=ab" + std::string(40, 'c'), "IDS_B=\x95\x5c"};
     ASSERT_EQ(load(test::readFile(path)), expected);
     for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
         std::vector<std::string> lines;
         readStrFile(
-            path, cp, [&lines](std::string_view id, std::string_view text) { lines.push_back(std::string(id) + "=" + std::string(text)); },
+            path, cp,
+            [&lines](std::string_view id, std::string_view text) {
+                lines.push_back(std::string(id) + "=" + std::string(text));
+            },
             blockSize);
         EXPECT_EQ(lines, expected) << "blocks of " << blockSize;
     }

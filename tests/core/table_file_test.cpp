@@ -2,8 +2,8 @@
 
 #include "platform/code_page.h"
 #include "support/expect_failure.h"
-#include "support/recording_feedback.h"
 #include "support/operation_ended.h"
+#include "support/recording_feedback.h"
 #include "support/row_lines.h"
 #include "support/str_text.h"
 #include "support/temp_dir.h"

@@ -61,7 +61,8 @@ RowTable sortedByRowNumber(const RowTable& table)
         return std::string(text.data());
     };
     std::vector<Row> rows = table.rows();
-    std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return numberText(a) < numberText(b); });
+    std::sort(rows.begin(), rows.end(),
+              [&](const Row& a, const Row& b) { return numberText(a) < numberText(b); });
     RowTable sorted = table;
     sorted.swapRows(rows);
     return sorted;
@@ -100,8 +101,9 @@ std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryLi
     const auto orderOf = [](const ReplacementPair& pair) {
         return std::pair(-static_cast<std::ptrdiff_t>(pair.first.size()), std::string_view(pair.second));
     };
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [&](const ReplacementPair& a, const ReplacementPair& b) { return orderOf(a) < orderOf(b); });
+    std::stable_sort(pairs.begin(), pairs.end(), [&](const ReplacementPair& a, const ReplacementPair& b) {
+        return orderOf(a) < orderOf(b);
+    });
     for (std::size_t i = 1; i < pairs.size(); ++i)
         if (orderOf(pairs[i - 1]) == orderOf(pairs[i]) && pairs[i - 1] != pairs[i])
             return std::nullopt;
@@ -213,26 +215,26 @@ struct Check {
             const Row& row = after.at(i);
             FUZZ_CHECK(row.number == was.number && row.id == was.id && row.selected == was.selected);
             switch (row.status) {
-            case RowStatus::None:
-                FUZZ_CHECK(row.text == was.text && row.previous == was.previous);
-                break;
-            case RowStatus::Identical:
-                ++identical;
-                FUZZ_CHECK(row.text == was.text && row.previous == was.previous);
-                FUZZ_CHECK(someEntryGives(row));
-                break;
-            case RowStatus::Replaced:
-                ++replacedWhole;
-                FUZZ_CHECK(row.text != was.text && row.previous == was.text);
-                FUZZ_CHECK(someEntryGives(row));
-                break;
-            case RowStatus::Partial:
-                ++replacedInPart;
-                FUZZ_CHECK(row.text != was.text && row.previous == was.text);
-                FUZZ_CHECK(!isNamed(row.id) && pairs > 0);
-                break;
-            case RowStatus::Added:
-                FUZZ_CHECK(false);  // only rows behind the old ones are added
+                case RowStatus::None:
+                    FUZZ_CHECK(row.text == was.text && row.previous == was.previous);
+                    break;
+                case RowStatus::Identical:
+                    ++identical;
+                    FUZZ_CHECK(row.text == was.text && row.previous == was.previous);
+                    FUZZ_CHECK(someEntryGives(row));
+                    break;
+                case RowStatus::Replaced:
+                    ++replacedWhole;
+                    FUZZ_CHECK(row.text != was.text && row.previous == was.text);
+                    FUZZ_CHECK(someEntryGives(row));
+                    break;
+                case RowStatus::Partial:
+                    ++replacedInPart;
+                    FUZZ_CHECK(row.text != was.text && row.previous == was.text);
+                    FUZZ_CHECK(!isNamed(row.id) && pairs > 0);
+                    break;
+                case RowStatus::Added:
+                    FUZZ_CHECK(false);  // only rows behind the old ones are added
             }
         }
         for (std::size_t i = old; i < after.count(); ++i) {

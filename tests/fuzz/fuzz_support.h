@@ -33,12 +33,12 @@ inline const CodePage& codePageFor(std::uint8_t selector)
     static const CodePage gbk(936);
     static const CodePage western(1252);
     switch (selector % 4) {
-    case 2:
-        return gbk;
-    case 3:
-        return western;
-    default:
-        return shiftJis;
+        case 2:
+            return gbk;
+        case 3:
+            return western;
+        default:
+            return shiftJis;
     }
 }
 

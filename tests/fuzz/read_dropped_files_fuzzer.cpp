@@ -104,7 +104,8 @@ bool plainFold(std::vector<std::string> perFile, std::vector<std::string>& combi
         const auto found = std::find(perFileIds.begin(), perFileIds.end(), comparison.foldKey(id));
         if (found != perFileIds.end()) {
             const auto position = found - perFileIds.begin();
-            entry = std::string(id) + "=" + std::string(textOfLine(perFile[static_cast<std::size_t>(position)]));
+            entry =
+                std::string(id) + "=" + std::string(textOfLine(perFile[static_cast<std::size_t>(position)]));
             perFile.erase(perFile.begin() + position);
             perFileIds.erase(found);
         }

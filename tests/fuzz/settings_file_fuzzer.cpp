@@ -54,7 +54,8 @@ void checkChangedInOnePlace(std::string_view before, std::string_view after, boo
     while (prefix < shorter && before[prefix] == after[prefix])
         ++prefix;
     std::size_t suffix = 0;
-    while (prefix + suffix < shorter && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    while (prefix + suffix < shorter &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     const std::string_view removed = before.substr(prefix, before.size() - suffix - prefix);
     const std::string_view added = after.substr(prefix, after.size() - suffix - prefix);
@@ -69,7 +70,8 @@ void checkChangedInOnePlace(std::string_view before, std::string_view after, boo
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const std::string_view section = kSections[input.ConsumeIntegralInRange<std::size_t>(0, kSections.size() - 1)];
+    const std::string_view section =
+        kSections[input.ConsumeIntegralInRange<std::size_t>(0, kSections.size() - 1)];
     const std::string_view key = kKeys[input.ConsumeIntegralInRange<std::size_t>(0, kKeys.size() - 1)];
     const std::string value = input.ConsumeRandomLengthString(64);
     const std::string before = input.ConsumeRemainingBytesAsString();

@@ -32,8 +32,8 @@ std::string sortText(const Row& row, int key, const CodePage& codePage)
 {
     std::array<char, 16> number{};
     std::snprintf(number.data(), number.size(), "%4d", row.number);
-    const std::array<std::string, 6> texts = {
-        number.data(), number.data(), statusWord(row.status, codePage), row.id, row.text, row.previous};
+    const std::array<std::string, 6> texts = {number.data(), number.data(), statusWord(row.status, codePage),
+                                              row.id,        row.text,      row.previous};
     return texts[static_cast<std::size_t>(std::abs(key))];
 }
 
@@ -86,17 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Numbers as deletes, merges and long tables leave them: repeated, around 9999 and
         // 10000, now and then out of the usual range.
         switch (input.ConsumeIntegralInRange<int>(0, 3)) {
-        case 0:
-            row.number = input.ConsumeIntegralInRange<std::int32_t>(1, 30);
-            break;
-        case 1:
-            row.number = input.ConsumeIntegralInRange<std::int32_t>(9990, 10010);
-            break;
-        case 2:
-            row.number = input.ConsumeIntegralInRange<std::int32_t>(1, 2000000);
-            break;
-        default:
-            row.number = input.ConsumeIntegral<std::int32_t>();
+            case 0:
+                row.number = input.ConsumeIntegralInRange<std::int32_t>(1, 30);
+                break;
+            case 1:
+                row.number = input.ConsumeIntegralInRange<std::int32_t>(9990, 10010);
+                break;
+            case 2:
+                row.number = input.ConsumeIntegralInRange<std::int32_t>(1, 2000000);
+                break;
+            default:
+                row.number = input.ConsumeIntegral<std::int32_t>();
         }
     }
 

@@ -15,7 +15,7 @@ namespace quillane::fuzz {
 inline std::string tokenText(FuzzedDataProvider& input, std::size_t maxBytes = 12)
 {
     static constexpr std::array<std::string_view, 16> kTokens = {
-        "IDS", "ids", "Ids", "_", "a", "A", "b", "B", "ab", "AB",
+        "IDS",      "ids", "Ids", "_", "a", "A", "b", "B", "ab", "AB",
         "\x82\xa0",  // a hiragana in 932
         "\x82\x60",  // a full-width A in 932
         "\x83\x61",  // a katakana in 932 whose trail byte is "a"

@@ -5,12 +5,12 @@
 #include "platform/failure.h"
 
 // Checks that a statement throws a Failure and that its message is exactly `message`.
-#define EXPECT_FAILURE(statement, message)                                      \
-    do {                                                                        \
-        try {                                                                   \
-            statement;                                                          \
-            ADD_FAILURE() << "no failure thrown by " #statement;                \
-        } catch (const ::quillane::Failure& failure) {                          \
-            EXPECT_EQ(std::string(failure.what()), std::string(message));       \
-        }                                                                       \
+#define EXPECT_FAILURE(statement, message)                                \
+    do {                                                                  \
+        try {                                                             \
+            statement;                                                    \
+            ADD_FAILURE() << "no failure thrown by " #statement;          \
+        } catch (const ::quillane::Failure& failure) {                    \
+            EXPECT_EQ(std::string(failure.what()), std::string(message)); \
+        }                                                                 \
     } while (false)

@@ -85,7 +85,8 @@ public:
         Mount mount(std::move(folder));
         const char* path = mount.m_folder.c_str();
         mount.m_mounted = ::mount(path, path, nullptr, MS_BIND, nullptr) == 0;
-        if (mount.m_mounted && ::mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        if (mount.m_mounted &&
+            ::mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
             ::umount2(path, MNT_DETACH);
             mount.m_mounted = false;
         }

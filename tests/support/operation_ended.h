@@ -9,7 +9,8 @@ namespace quillane::test {
 
 // Whether a long operation on `table` has ended as every one must, done or failed: the
 // progress indicator hidden, the batched update closed, and `beeps` beeps heard.
-inline testing::AssertionResult operationEnded(const RecordingFeedback& feedback, const RowTable& table, int beeps)
+inline testing::AssertionResult operationEnded(const RecordingFeedback& feedback, const RowTable& table,
+                                               int beeps)
 {
     if (feedback.progressVisible) {
         return testing::AssertionFailure() << "the progress indicator is still shown";

@@ -18,7 +18,8 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-const Entries kFruit = {{"IDS_A", "りんご"}, {"IDS_B", "みかん"}, {"IDS_C", "ぶどう"}, {"MSG_D", "りんごとみかん"}};
+const Entries kFruit = {
+    {"IDS_A", "りんご"}, {"IDS_B", "みかん"}, {"IDS_C", "ぶどう"}, {"MSG_D", "りんごとみかん"}};
 
 // The canonical STR text of the entries.
 QString strText(const Entries& entries)
@@ -116,7 +117,8 @@ private slots:
         const std::string folder = run.folder.path("");
         QVERIFY(run.drop({writeStrFile(run.folder, "drop.str", {{"IDS_A", "x"}}), folder}));
         QTRY_COMPARE(run.failures.size(), 2u);
-        QVERIFY(run.failures[1].text.startsWith(QStringLiteral("ファイル \"%1\" は開けません。").arg(QString::fromStdString(folder))));
+        QVERIFY(run.failures[1].text.startsWith(
+            QStringLiteral("ファイル \"%1\" は開けません。").arg(QString::fromStdString(folder))));
         QCOMPARE(run.row(0), QStringList({"   1", "", "IDS_A", "りんご", ""}));
 
         // The window goes on working.
@@ -129,9 +131,10 @@ private slots:
     {
         WindowUnderTest run;
         const std::string table = writeStrFile(run.folder, "fruit.str", kFruit);
-        const std::string strings =
-            writeStrFile(run.folder, "drop.str", {{"IDS_A", "りんご"}, {"IDS_B", "オレンジ"}, {"IDS_NEW", "新しい"}});
-        const std::string csv = writeShiftJisFile(run.folder, "drop.csv", {"IDS_B,みかん,蜜柑", ",りんご,林檎"});
+        const std::string strings = writeStrFile(
+            run.folder, "drop.str", {{"IDS_A", "りんご"}, {"IDS_B", "オレンジ"}, {"IDS_NEW", "新しい"}});
+        const std::string csv =
+            writeShiftJisFile(run.folder, "drop.csv", {"IDS_B,みかん,蜜柑", ",りんご,林檎"});
         run.load(table);
 
         QVERIFY(run.drop({strings, csv}));
@@ -158,7 +161,8 @@ private slots:
     void copyModes()
     {
         WindowUnderTest run;
-        run.load(writeStrFile(run.folder, "fruit.str", {{"IDS_A", "りんご"}, {"IDS_B", "みかん"}, {"IDS_\"C\"", "ぶ,\"ど\"う"}}));
+        run.load(writeStrFile(run.folder, "fruit.str",
+                              {{"IDS_A", "りんご"}, {"IDS_B", "みかん"}, {"IDS_\"C\"", "ぶ,\"ど\"う"}}));
         // Selected lowest first: the lines still follow the rows from the top.
         run.clickRow(2);
         run.clickRow(0, true);
@@ -166,9 +170,10 @@ private slots:
             {"ActPopCopyID", "IDS_A\r\nIDS_\"C\"\r\n"},
             {"ActPopCopyOld", "\r\n\r\n"},
             {"ActPopCopyNew", "りんご\r\nぶ,\"ど\"う\r\n"},
-            {"ActPopCopyStr", "TXT\r\nNumStrings 2\r\n"
-                              "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"りんご\"\r\n"
-                              "StringInfo\r\n\tID     \"IDS_\"\"C\"\"\"\r\n\tValue  \"ぶ,\"\"ど\"\"う\"\r\n"},
+            {"ActPopCopyStr",
+             "TXT\r\nNumStrings 2\r\n"
+             "StringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"りんご\"\r\n"
+             "StringInfo\r\n\tID     \"IDS_\"\"C\"\"\"\r\n\tValue  \"ぶ,\"\"ど\"\"う\"\r\n"},
             {"ActPopCopyCSV", "\"IDS_A\",\"\",\"りんご\"\r\n\"IDS_\"\"C\"\"\",\"\",\"ぶ,\"\"ど\"\"う\"\r\n"},
         };
         for (const auto& [action, text] : modes) {
@@ -189,7 +194,9 @@ private slots:
     void selectionMessage()
     {
         WindowUnderTest run;
-        run.load(writeStrFile(run.folder, "five.str", {{"IDS_1", "a"}, {"IDS_2", "b"}, {"IDS_3", "c"}, {"IDS_4", "d"}, {"IDS_5", "e"}}));
+        run.load(
+            writeStrFile(run.folder, "five.str",
+                         {{"IDS_1", "a"}, {"IDS_2", "b"}, {"IDS_3", "c"}, {"IDS_4", "d"}, {"IDS_5", "e"}}));
         const QString loaded = QStringLiteral("読込件数：5");
 
         run.clickRow(0);
@@ -224,7 +231,8 @@ private slots:
     void sortByHeaderClicks()
     {
         WindowUnderTest run;
-        run.load(writeStrFile(run.folder, "t.str", {{"IDS_b", "2"}, {"IDS_A", "3"}, {"IDS_C", "1"}, {"IDS_", "0"}}));
+        run.load(writeStrFile(run.folder, "t.str",
+                              {{"IDS_b", "2"}, {"IDS_A", "3"}, {"IDS_C", "1"}, {"IDS_", "0"}}));
         run.clickRow(1);        // IDS_A
         run.clickRow(3, true);  // IDS_: two rows apart
         run.clickHeader(2);
@@ -256,10 +264,12 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("IDS_B\r\n"));
     }
 
-        void deletingRowsKeepsTheirNumbers()
+    void deletingRowsKeepsTheirNumbers()
     {
         WindowUnderTest run;
-        run.load(writeStrFile(run.folder, "five.str", {{"IDS_1", "a"}, {"IDS_2", "b"}, {"IDS_3", "c"}, {"IDS_4", "d"}, {"IDS_5", "e"}}));
+        run.load(
+            writeStrFile(run.folder, "five.str",
+                         {{"IDS_1", "a"}, {"IDS_2", "b"}, {"IDS_3", "c"}, {"IDS_4", "d"}, {"IDS_5", "e"}}));
         run.clickRow(1);
         run.clickRow(2, true);
         run.trigger("ActPopDeleteSel");
@@ -280,7 +290,8 @@ private slots:
     {
         WindowUnderTest run;
         run.load(writeStrFile(run.folder, "fruit.str", kFruit));
-        QVERIFY(run.drop({writeStrFile(run.folder, "drop.str", {{"IDS_A", "りんご"}, {"IDS_B", "オレンジ"}, {"IDS_NEW", "新しい"}})}));
+        QVERIFY(run.drop({writeStrFile(
+            run.folder, "drop.str", {{"IDS_A", "りんご"}, {"IDS_B", "オレンジ"}, {"IDS_NEW", "新しい"}})}));
         QTRY_COMPARE(run.rowCount(), 5);
 
         run.clickRow(1);

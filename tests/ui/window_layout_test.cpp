@@ -55,17 +55,24 @@ private slots:
     void actionListInItsOrder()
     {
         WindowUnderTest run;
-        const QStringList expected = {
-            "ActFileLoadStr|ファイル|STRファイルの読込",   "ActFileSaveStr|ファイル|STRファイルの保存",
-            "AtFileExit|ファイル|終了",                    "ActPopSelAll|ポップアップ|全選択",
-            "ActPopUnSel|ポップアップ|選択解除",           "ActPopCopyID|ポップアップ|IDをコピー",
-            "ActPopCopyNew|ポップアップ|現テキストをコピー", "ActPopCopyOld|ポップアップ|前テキストをコピー",
-            "ActPopCopyStr|ポップアップ|STR形式でコピー",  "ActPopCopyCSV|ポップアップ|CSV形式でコピー",
-            "AtPopDeleteAll|ポップアップ|全消去",          "ActPopDeleteSel|ポップアップ|削除",
-            "ActPopUndoSel|ポップアップ|元に戻す",         "ActEditUndoAll|編集|すべて元に戻す"};
+        const QStringList expected = {"ActFileLoadStr|ファイル|STRファイルの読込",
+                                      "ActFileSaveStr|ファイル|STRファイルの保存",
+                                      "AtFileExit|ファイル|終了",
+                                      "ActPopSelAll|ポップアップ|全選択",
+                                      "ActPopUnSel|ポップアップ|選択解除",
+                                      "ActPopCopyID|ポップアップ|IDをコピー",
+                                      "ActPopCopyNew|ポップアップ|現テキストをコピー",
+                                      "ActPopCopyOld|ポップアップ|前テキストをコピー",
+                                      "ActPopCopyStr|ポップアップ|STR形式でコピー",
+                                      "ActPopCopyCSV|ポップアップ|CSV形式でコピー",
+                                      "AtPopDeleteAll|ポップアップ|全消去",
+                                      "ActPopDeleteSel|ポップアップ|削除",
+                                      "ActPopUndoSel|ポップアップ|元に戻す",
+                                      "ActEditUndoAll|編集|すべて元に戻す"};
         QStringList actual;
         for (const QAction* action : run.window().actions()) {
-            actual << action->objectName() + "|" + action->property("category").toString() + "|" + action->text();
+            actual << action->objectName() + "|" + action->property("category").toString() + "|" +
+                          action->text();
             QVERIFY(action->shortcut().isEmpty());
             QVERIFY(action->isEnabled());
         }
@@ -80,15 +87,17 @@ private slots:
         for (const QAction* menu : bar->actions())
             titles << menu->text();
         QCOMPARE(titles, QStringList({"ファイル", "編集"}));
-        QCOMPARE(itemsOf(*bar->actions()[0]->menu()), QStringList({"STRファイルの読込", "STRファイルの保存", "-", "終了"}));
-        QCOMPARE(itemsOf(*bar->actions()[1]->menu()),
-                 QStringList({"全選択", "選択解除", "-", "IDをコピー", "現テキストをコピー", "前テキストをコピー",
-                              "CSV形式でコピー", "STR形式でコピー", "-", "削除", "-", "全削除"}));
+        QCOMPARE(itemsOf(*bar->actions()[0]->menu()),
+                 QStringList({"STRファイルの読込", "STRファイルの保存", "-", "終了"}));
+        QCOMPARE(
+            itemsOf(*bar->actions()[1]->menu()),
+            QStringList({"全選択", "選択解除", "-", "IDをコピー", "現テキストをコピー", "前テキストをコピー",
+                         "CSV形式でコピー", "STR形式でコピー", "-", "削除", "-", "全削除"}));
         auto* popup = run.window().findChild<QMenu*>(QStringLiteral("PopActBarList"));
         QVERIFY(popup);
         QCOMPARE(itemsOf(*popup), QStringList({"全選択", "選択解除", "-", "IDをコピー", "現テキストをコピー",
-                                               "前テキストをコピー", "STR形式でコピー", "CSV形式でコピー", "-", "削除",
-                                               "-", "全消去"}));
+                                               "前テキストをコピー", "STR形式でコピー", "CSV形式でコピー",
+                                               "-", "削除", "-", "全消去"}));
         // The popup's items are the actions themselves; no menu offers the restore commands.
         QCOMPARE(popup->actions().last(), &run.action("AtPopDeleteAll"));
         for (const char* restore : {"ActPopUndoSel", "ActEditUndoAll"})

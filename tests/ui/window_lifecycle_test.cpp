@@ -30,7 +30,8 @@ private slots:
         QCOMPARE(run.dialogs[0].fileName, QString());
         QCOMPARE(run.dialogs[1].fileName, QString());
         run.end();
-        QCOMPARE(readFile(run.folder.path("quillane.ini")), "[File Section]\r\nLast Openfile=\r\nLast Savefile=\r\n");
+        QCOMPARE(readFile(run.folder.path("quillane.ini")),
+                 "[File Section]\r\nLast Openfile=\r\nLast Savefile=\r\n");
         QCOMPARE(readFile(run.folder.path("backup.str")), "TXT\r\nNumStrings 0\r\n");
         QVERIFY(run.failures.empty());
     }
@@ -40,9 +41,10 @@ private slots:
         WindowUnderTest run;
         run.end();
         const std::string opened = writeStrFile(run.folder, "table.str", {{"IDS_A", "表"}, {"IDS_B", "ソ"}});
-        const std::string settings = "; kept as it is\r\n[Other]\r\nLast Openfile=other\r\n"
-                                     "[File Section]\r\nLast Savefile=" + run.folder.path("old.str") +
-                                     "\r\nLast Openfile=\r\n\r\n[Last]\r\nx=1\r\n";
+        const std::string settings =
+            "; kept as it is\r\n[Other]\r\nLast Openfile=other\r\n"
+            "[File Section]\r\nLast Savefile=" +
+            run.folder.path("old.str") + "\r\nLast Openfile=\r\n\r\n[Last]\r\nx=1\r\n";
         run.folder.write("quillane.ini", settings);
 
         run.start();
@@ -55,9 +57,10 @@ private slots:
         std::string expected = settings;
         expected.insert(expected.find("Last Openfile=\r\n") + 14, opened);
         QCOMPARE(readFile(run.folder.path("quillane.ini")), expected);
-        QCOMPARE(readShiftJisFile(run.folder.path("backup.str")),
-                 QStringLiteral("TXT\r\nNumStrings 2\r\nStringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"表\"\r\n"
-                                "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"ソ\"\r\n"));
+        QCOMPARE(
+            readShiftJisFile(run.folder.path("backup.str")),
+            QStringLiteral("TXT\r\nNumStrings 2\r\nStringInfo\r\n\tID     \"IDS_A\"\r\n\tValue  \"表\"\r\n"
+                           "StringInfo\r\n\tID     \"IDS_B\"\r\n\tValue  \"ソ\"\r\n"));
 
         // The file chosen in the last run is offered again.
         run.start();
@@ -70,7 +73,8 @@ private slots:
         WindowUnderTest run;
         run.end();
         run.folder.write("quillane.ini", "[Text Section]\r\nCodePage=1252\r\n");
-        const std::string table = run.folder.write("latin.str", "StringInfo\r\nID \"IDS_A\"\r\nValue \"caf\xe9\"\r\n");
+        const std::string table =
+            run.folder.write("latin.str", "StringInfo\r\nID \"IDS_A\"\r\nValue \"caf\xe9\"\r\n");
         run.start();
         run.load(table);
         QCOMPARE(run.row(0)[3], QStringLiteral("café"));
@@ -101,8 +105,9 @@ private slots:
         run.start();
         QCOMPARE(run.failures.size(), reported ? 1u : 0u);
         if (reported) {
-            QCOMPARE(run.failures[0].text, QString::fromStdString(run.folder.path("quillane.ini"))
-                                               + " の CodePage「" + setting + "」は使えません。コードページ 932 を使います.");
+            QCOMPARE(run.failures[0].text, QString::fromStdString(run.folder.path("quillane.ini")) +
+                                               " の CodePage「" + setting +
+                                               "」は使えません。コードページ 932 を使います.");
         }
         // The table is in the default code page, and nothing more is said.
         run.load(table);
@@ -140,7 +145,8 @@ private slots:
         WindowUnderTest first;
         const std::string folder = first.folder.path("");
         WindowUnderTest second(folder);
-        const std::string opened = writeStrFile(first.folder, "table.str", {{"IDS_A", "表"}, {"IDS_B", "ソ"}});
+        const std::string opened =
+            writeStrFile(first.folder, "table.str", {{"IDS_A", "表"}, {"IDS_B", "ソ"}});
         first.load(opened);
         second.answerDialog(QString::fromStdString(first.folder.path("saved.str")));
         second.trigger("ActFileSaveStr");
@@ -152,8 +158,8 @@ private slots:
         QCOMPARE(readFile(first.folder.path("backup.str")), "TXT\r\nNumStrings 0\r\n");
         QCOMPARE(readFile(first.folder.path("backup.str.1")), firstBackup);
         QCOMPARE(readFile(first.folder.path("quillane.ini")),
-                 "[File Section]\r\nLast Openfile=" + opened + "\r\nLast Savefile=" + first.folder.path("saved.str") +
-                     "\r\n");
+                 "[File Section]\r\nLast Openfile=" + opened +
+                     "\r\nLast Savefile=" + first.folder.path("saved.str") + "\r\n");
         QVERIFY(first.failures.empty() && second.failures.empty());
     }
 
@@ -174,8 +180,9 @@ private slots:
             QTRY_COMPARE(run.failures.size(), 1u);
             run.load(path);
             QCOMPARE(run.failures.size(), 2u);
-            const QString refusal = QStringLiteral("ファイル \"%1\" は開けません。指定されたパスはファイルではありません.")
-                                        .arg(QString::fromStdString(path));
+            const QString refusal =
+                QStringLiteral("ファイル \"%1\" は開けません。指定されたパスはファイルではありません.")
+                    .arg(QString::fromStdString(path));
             QCOMPARE(run.failures[0].text, refusal);
             QCOMPARE(run.failures[1].text, refusal);
             QCOMPARE(run.column(3), QStringList({QStringLiteral("テキスト1"), QStringLiteral("テキスト2")}));

@@ -28,7 +28,9 @@ int main(int argc, char** argv)
         return 2;
     quillane::WindowSetup setup;
     setup.files = quillane::userFilesIn(std::string(argv[1]) + "/");
-    setup.runFileDialog = [table = QString::fromLocal8Bit(argv[2])](QFileDialog&) { return std::optional(table); };
+    setup.runFileDialog = [table = QString::fromLocal8Bit(argv[2])](QFileDialog&) {
+        return std::optional(table);
+    };
     setup.reportFailure = [](QWidget*, const QString&, const QString& text) {
         std::cout << "box: " << text.toStdString() << std::endl;
     };
@@ -39,7 +41,9 @@ int main(int argc, char** argv)
     drop.setUrls({QUrl::fromLocalFile(QString::fromLocal8Bit(argv[3]))});
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &window, [&window, &watch] {
-        if (window.findChild<QLabel*>(QStringLiteral("StsBarPanel0"))->text().startsWith(QStringLiteral("部分置換処理"))) {
+        if (window.findChild<QLabel*>(QStringLiteral("StsBarPanel0"))
+                ->text()
+                .startsWith(QStringLiteral("部分置換処理"))) {
             watch.stop();
             std::cout << "merging" << std::endl;
             // The merge goes on once the test's signal has reached the window's signal socket

@@ -41,7 +41,8 @@ private slots:
 
         QProcess child;
         child.start(QStringLiteral(QUILLANE_WINDOW_CHILD),
-                    {QString::fromStdString(folder.path("")), QString::fromStdString(table), QString::fromStdString(drop)});
+                    {QString::fromStdString(folder.path("")), QString::fromStdString(table),
+                     QString::fromStdString(drop)});
         QVERIFY(child.waitForStarted());
         QByteArray output;
         while (!output.contains("merging\n")) {
@@ -60,7 +61,8 @@ private slots:
         QVERIFY(backup.starts_with("TXT\r\nNumStrings " + std::to_string(kRows) + "\r\n"));
         const std::size_t replaced = occurrences(backup, "\"text");
         QVERIFY2(replaced >= 1 && replaced < kRows, std::to_string(replaced).c_str());
-        QCOMPARE(readFile(folder.path("quillane.ini")), "[File Section]\r\nLast Openfile=" + table + "\r\nLast Savefile=\r\n");
+        QCOMPARE(readFile(folder.path("quillane.ini")),
+                 "[File Section]\r\nLast Openfile=" + table + "\r\nLast Savefile=\r\n");
     }
 };
 

@@ -34,8 +34,8 @@ void WindowUnderTest::start()
     WindowSetup setup;
     setup.files = userFilesIn(m_filesFolder.empty() ? folder.path("") : m_filesFolder);
     setup.runFileDialog = [this](QFileDialog& dialog) -> std::optional<QString> {
-        dialogs.push_back({dialog.objectName(), dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(),
-                           dialog.acceptMode(), dialog.fileMode(),
+        dialogs.push_back({dialog.objectName(), dialog.windowTitle(), dialog.nameFilters(),
+                           dialog.defaultSuffix(), dialog.acceptMode(), dialog.fileMode(),
                            !dialog.testOption(QFileDialog::DontConfirmOverwrite),
                            dialog.testOption(QFileDialog::DontUseNativeDialog), preselectedFile(dialog)});
         const QString answer = answers.empty() ? QString() : answers.front();
@@ -105,7 +105,8 @@ void WindowUnderTest::clickRow(int position, bool control)
 {
     QTableView& view = list();
     const QPoint centre = view.visualRect(view.model()->index(position, 2)).center();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier, centre);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier,
+                      centre);
 }
 
 void WindowUnderTest::clickHeader(int column)
@@ -166,7 +167,8 @@ std::vector<std::pair<std::string, std::string>> numberedEntries(int count)
     return entries;
 }
 
-std::string writeShiftJisFile(const TempDir& dir, const std::string& name, const std::vector<std::string>& lines)
+std::string writeShiftJisFile(const TempDir& dir, const std::string& name,
+                              const std::vector<std::string>& lines)
 {
     CodePage codePage;
     std::string bytes;

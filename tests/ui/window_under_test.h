@@ -56,7 +56,7 @@ public:
     QString statusLine();
     QTableView& list();
     int rowCount();
-    QStringList row(int position);  // the five cells as shown
+    QStringList row(int position);   // the five cells as shown
     QStringList column(int column);  // one column of every row, top to bottom
 
     // Clicks a row of the list, with the control key when `control` is set.
@@ -89,7 +89,8 @@ std::string writeStrFile(const TempDir& dir, const std::string& name,
 // Entries "IDS_<n>" = "テキスト<n>" for n from 1 to count.
 std::vector<std::pair<std::string, std::string>> numberedEntries(int count);
 // Writes a file of UTF-8 lines in Shift-JIS, each line ended by CR LF.
-std::string writeShiftJisFile(const TempDir& dir, const std::string& name, const std::vector<std::string>& lines);
+std::string writeShiftJisFile(const TempDir& dir, const std::string& name,
+                              const std::vector<std::string>& lines);
 // The bytes of a file decoded from Shift-JIS.
 QString readShiftJisFile(const std::string& path);
 

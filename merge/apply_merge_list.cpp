@@ -186,8 +186,8 @@ private:
         for (std::size_t i = 0; i < rows; ++i) {
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
-            if (auto result = m_partialResults->takeResult(i); result && *result != row.text) {
-                takeResult(row, std::move(*result));
+            if (const auto result = m_partialResults->resultFor(i); result && *result != row.text) {
+                takeResult(row, std::string(*result));
             }
             advance();
         }

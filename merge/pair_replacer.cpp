@@ -81,6 +81,15 @@ PairReplacer::~PairReplacer() = default;
 // matches, and nothing is allocated for a text that no pair occurs in.
 std::optional<std::string> PairReplacer::apply(std::string_view text) const
 {
+    std::string result;
+    if (!appendApplied(text, result)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+bool PairReplacer::appendApplied(std::string_view text, std::string& results) const
+{
     thread_local Workspace work;
     work.upper.assign(text);
     m_codePage.upperCase(work.upper);
@@ -125,10 +134,10 @@ std::optional<std::string> PairReplacer::apply(std::string_view text) const
         unchanged = hit->start;
         nextPair = pair + 1;
     }
-    if (!replaced) {
-        return std::nullopt;
+    if (replaced) {
+        results.append(current);
     }
-    return std::string(current);
+    return replaced;
 }
 
 }  // namespace quillane

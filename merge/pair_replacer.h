@@ -32,6 +32,10 @@ public:
     // The text after every pair, or nothing when no pair occurs in `text`. (A pair can occur
     // and still leave the text as it was.)
     std::optional<std::string> apply(std::string_view text) const;
+    // The same, appended to `results`; false, with nothing appended, when no pair occurs. A
+    // thread that works out many results puts them in one buffer of its own, so that it does
+    // not ask the allocator, which threads share, for each of them.
+    bool appendApplied(std::string_view text, std::string& results) const;
 
 private:
     std::vector<ReplacementPair> m_pairs;

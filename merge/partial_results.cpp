@@ -8,6 +8,12 @@
 
 namespace quillane {
 
+namespace {
+
+constexpr std::size_t kNotFound = std::string::npos;
+
+}  // namespace
+
 PartialResults::PartialResults(const RowTable& table, RowTable::Reservation reservation,
                                std::vector<bool> toScan, const PairReplacer& replacer)
     : m_table(table),
@@ -15,8 +21,8 @@ PartialResults::PartialResults(const RowTable& table, RowTable::Reservation rese
       m_toScan(std::move(toScan)),
       m_replacer(replacer),
       m_blockCount((m_toScan.size() + kRowsPerBlock - 1) / kRowsPerBlock),
-      m_blockDone(new std::atomic<bool>[m_blockCount] {}),
-      m_results(m_toScan.size())
+      m_blocks(new Block[m_blockCount]),
+      m_spans(m_toScan.size(), {0, kNotFound})
 {
     if (m_toScan.size() < kRowsWorthASecondThread) {
         return;
@@ -46,29 +52,41 @@ bool PartialResults::workOutNextBlock()
     if (index >= m_blockCount) {
         return false;
     }
+    Block& block = m_blocks[index];
     const std::size_t first = index * kRowsPerBlock;
     const std::size_t end = std::min(m_toScan.size(), first + kRowsPerBlock);
+    // Room for twice the texts: replacements seldom make a text longer than that.
+    std::size_t room = 0;
     for (std::size_t row = first; row < end; ++row) {
-        if (m_toScan[row]) {
-            m_results[row] = m_replacer.apply(m_table.at(row).text);
+        room += m_toScan[row] ? 2 * m_table.at(row).text.size() : 0;
+    }
+    block.texts.reserve(room);
+    for (std::size_t row = first; row < end; ++row) {
+        const std::size_t start = block.texts.size();
+        if (m_toScan[row] && m_replacer.appendApplied(m_table.at(row).text, block.texts)) {
+            m_spans[row] = {start, block.texts.size() - start};
         }
     }
-    m_blockDone[index].store(true, std::memory_order_release);
+    block.done.store(true, std::memory_order_release);
     return true;
 }
 
-std::optional<std::string> PartialResults::takeResult(std::size_t row)
+std::optional<std::string_view> PartialResults::resultFor(std::size_t row)
 {
     if (row >= m_toScan.size()) {
         return std::nullopt;
     }
-    std::atomic<bool>& done = m_blockDone[row / kRowsPerBlock];
-    while (!done.load(std::memory_order_acquire)) {
+    Block& block = m_blocks[row / kRowsPerBlock];
+    while (!block.done.load(std::memory_order_acquire)) {
         if (!workOutNextBlock()) {
             m_secondThread.get();  // it has the block: wait for it, and pass its failure on
         }
     }
-    return std::move(m_results[row]);
+    const auto [start, length] = m_spans[row];
+    if (length == kNotFound) {
+        return std::nullopt;
+    }
+    return std::string_view(block.texts).substr(start, length);
 }
 
 }  // namespace quillane

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "table/row_table.h"
@@ -18,6 +20,9 @@ class PairReplacer;
 // second thread, which starts at once, and by the thread that asks for them, which takes the
 // next block nobody took while the one it needs is not done yet. Neither waits for the other
 // to finish a share of its own.
+//
+// Each block keeps its results in a buffer of its own, made once with room for them, so that
+// the threads do not queue on the allocator's lock, and a finished block is never written again.
 //
 // While results are worked out, the texts of the rows to be scanned must stay as they are, and
 // the rows must stay where they are in memory: the results own the table's reservation, which
@@ -46,12 +51,16 @@ public:
     PartialResults(const PartialResults&) = delete;
     PartialResults& operator=(const PartialResults&) = delete;
 
-    // Row `row`'s text after the pairs, handed over; nothing when the row is not scanned or
-    // no pair occurs in its text. Rows are asked for in order, each once. A failure of the
-    // second thread is thrown here.
-    std::optional<std::string> takeResult(std::size_t row);
+    // Row `row`'s text after the pairs; nothing when the row is not scanned or no pair occurs
+    // in its text. Rows are asked for in order. A failure of the second thread is thrown here.
+    std::optional<std::string_view> resultFor(std::size_t row);
 
 private:
+    struct Block {
+        std::string texts;  // the results, one after another
+        std::atomic<bool> done{false};
+    };
+
     bool workOutNextBlock();  // false when every block is taken
 
     const RowTable& m_table;
@@ -59,8 +68,9 @@ private:
     const std::vector<bool> m_toScan;
     const PairReplacer& m_replacer;
     const std::size_t m_blockCount;
-    const std::unique_ptr<std::atomic<bool>[]> m_blockDone;
-    std::vector<std::optional<std::string>> m_results;  // by row; a block's are written once
+    const std::unique_ptr<Block[]> m_blocks;
+    // By row: where its result stands in its block's texts, start and length, or npos.
+    std::vector<std::pair<std::size_t, std::size_t>> m_spans;
     std::atomic<std::size_t> m_nextBlock{0};
     std::atomic<bool> m_stopping{false};
     std::future<void> m_secondThread;  // last: destroyed, and so waited for, first

@@ -47,7 +47,7 @@ public:
         if (rows.size() == kSampleRows && m_fileBytes > 0) {
             const std::uint64_t likely = m_fileBytes * rows.size() / m_sampleBytes;
             const auto count =
-                static_cast<std::size_t>(std::min(likely + likely / 16, m_fileBytes / kSmallestBlock));
+                static_cast<std::size_t>(std::min(likely + likely / 4, m_fileBytes / kSmallestBlock));
             if (memoryAllows((count - rows.size()) * sizeof(Row))) {
                 rows.reserve(count);
             }

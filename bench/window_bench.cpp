@@ -217,6 +217,8 @@ void BM_WindowHeaderClick(benchmark::State& state)
         column = (column + 1) % 5;
         QCoreApplication::processEvents();
     }
+    // The selection was put back after every sort: the rows selected at the end.
+    state.counters["selected"] = static_cast<double>(bench->window().rowTable().selectedCount());
 }
 
 // One frame of scrolling to a random place in the table and drawing the rows there.

@@ -34,7 +34,9 @@
 #include "table/table_file.h"
 #include "ui/failure_report.h"
 #include "ui/regular_files_only.h"
+#include "ui/row_selection_model.h"
 #include "ui/row_table_model.h"
+#include "ui/row_table_view.h"
 
 namespace quillane {
 
@@ -195,9 +197,11 @@ void TfmMain::buildLayout()
 
 void TfmMain::buildListView()
 {
-    LstView = new QTableView(Panel1);
+    LstView = new RowTableView(Panel1);
     LstView->setObjectName(QStringLiteral("LstView"));
     LstView->setModel(m_model.get());
+    delete LstView->selectionModel();  // the one setModel made
+    LstView->setSelectionModel(new RowSelectionModel(m_model.get(), m_table, LstView));
     LstView->setShowGrid(true);
     LstView->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -232,7 +236,6 @@ void TfmMain::buildListView()
             [this](int column) { runCommand([this, column] { LstViewColumnClick(column); }); });
     connect(LstView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfmMain::LstViewSelectItem);
-    connect(m_model.get(), &RowTableModel::rowsRefreshed, this, &TfmMain::showTableSelection);
     connect(LstView, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         PopActBarList->popup(LstView->viewport()->mapToGlobal(position));
     });

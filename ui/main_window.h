@@ -108,7 +108,6 @@ private:
     void LstViewSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
     void LstViewColumnClick(int column);
     void StsBarResize();
-    void showTableSelection();
 
     WindowSetup m_setup;
     std::string m_codePageSetting;  // as the settings file gives it; empty when missing
@@ -128,7 +127,6 @@ private:
 
     bool m_busy = false;
     bool m_closePending = false;
-    bool m_showingSelection = false;
     bool m_reportOnStderr = false;
     bool m_exitFilesWritten = false;
     std::vector<std::function<void()>> m_deferred;

@@ -21,21 +21,13 @@ namespace quillane {
 
 namespace {
 
-// Sets the selected flags of the rows in `selection`; the number of rows that changed.
-std::size_t setSelectedFlags(RowTable& table, const QItemSelection& selection, bool selected)
+// The number of rows in `selection`, whose ranges are whole rows that do not overlap.
+std::size_t rowsIn(const QItemSelection& selection)
 {
-    std::size_t changed = 0;
-    for (const QItemSelectionRange& range : selection) {
-        const std::size_t last = std::min(static_cast<std::size_t>(range.bottom()) + 1, table.count());
-        for (std::size_t position = static_cast<std::size_t>(range.top()); position < last; ++position) {
-            Row& row = table.at(position);
-            if (row.selected != selected) {
-                row.selected = selected;
-                ++changed;
-            }
-        }
-    }
-    return changed;
+    std::size_t rows = 0;
+    for (const QItemSelectionRange& range : selection)
+        rows += static_cast<std::size_t>(range.height());
+    return rows;
 }
 
 }  // namespace
@@ -150,45 +142,16 @@ void TfmMain::LstViewColumnClick(int column)
 
 void TfmMain::LstViewSelectItem(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    if (m_showingSelection)
-        return;
-    // The list reports the rows that became unselected before those that became selected,
-    // and the message counts the selected rows at the moment of each report.
-    const std::size_t unselectedRows = setSelectedFlags(m_table, deselected, false);
-    const std::size_t selectedRows = setSelectedFlags(m_table, selected, true);
+    // The rows' flags are already set. The list reports the rows that became unselected
+    // before those that became selected, and the message counts the selected rows at the
+    // moment of each report.
+    const std::size_t unselectedRows = rowsIn(deselected);
+    const std::size_t selectedRows = rowsIn(selected);
     const std::size_t count = m_table.selectedCount();
     if (unselectedRows > 0 && count - selectedRows == 0)
         m_feedback->showStatusLine(QString());
     if (selectedRows > 0 && count >= 2)
         m_feedback->showStatusLine(QStringLiteral("%1件のアイテムを選択").arg(count));
-}
-
-void TfmMain::showTableSelection()
-{
-    // After the rows were replaced, the view selects what the rows' flags say, in ranges.
-    QItemSelection selection;
-    const std::vector<Row>& rows = m_table.rows();
-    const int lastColumn = m_model->columnCount() - 1;
-    for (std::size_t first = 0; first < rows.size();) {
-        if (!rows[first].selected) {
-            ++first;
-            continue;
-        }
-        std::size_t end = first + 1;
-        while (end < rows.size() && rows[end].selected)
-            ++end;
-        selection.select(m_model->index(static_cast<int>(first), 0),
-                         m_model->index(static_cast<int>(end - 1), lastColumn));
-        first = end;
-    }
-    // Cleared, then selected: the selection model compares an old selection with a new one
-    // range against range, which for many scattered rows takes quadratic time; against an
-    // empty selection it compares nothing.
-    QItemSelectionModel* selectionModel = LstView->selectionModel();
-    m_showingSelection = true;
-    selectionModel->clearSelection();
-    selectionModel->select(selection, QItemSelectionModel::Select);
-    m_showingSelection = false;
 }
 
 }  // namespace quillane

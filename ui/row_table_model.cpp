@@ -80,7 +80,12 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count())
+        return Qt::NoItemFlags;
+    // Selectable while selected: RowSelectionModel says why.
+    const bool selectable =
+        m_everyRowSelectable || m_table.at(static_cast<std::size_t>(index.row())).selected;
+    return selectable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
 }
 
 void RowTableModel::tableUpdateEnds()
@@ -95,7 +100,6 @@ void RowTableModel::tableUpdateEnds()
         m_shownRows = rows;
         endResetModel();
     }
-    emit rowsRefreshed();
 }
 
 }  // namespace quillane

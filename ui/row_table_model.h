@@ -11,10 +11,10 @@ namespace quillane {
 class CodePage;
 
 // Shows the row table in LstView: the columns "#", "状態", "識別", "現テキスト", "前テキスト".
-// Texts are decoded only for the cells being drawn, and only as far as a cell can show them. The table tells the model when its
-// outermost batched update ends, and the model then refreshes the view once (rowsRefreshed
-// follows); until then the view keeps the row count it had, and rows that are gone meanwhile
-// draw empty, so a repaint while an operation yields never reads past the table.
+// Texts are decoded only for the cells being drawn, and only as far as a cell can show them.
+// The table tells the model when its outermost batched update ends, and the model then
+// refreshes the view once; until then the view keeps the row count it had, and rows that are
+// gone meanwhile draw empty, so a repaint while an operation yields never reads past the table.
 class RowTableModel : public QAbstractTableModel, public RowTableObserver {
     Q_OBJECT
 public:
@@ -32,17 +32,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // While set, every row is selectable, selected or not (RowTableView says when).
+    void setEveryRowSelectable(bool everyRow) { m_everyRowSelectable = everyRow; }
+
     void tableUpdateBegins() override {}
     void tableUpdateEnds() override;
-
-signals:
-    // The rows shown were replaced; the view's selection is stale until set from the rows.
-    void rowsRefreshed();
 
 private:
     RowTable& m_table;
     const CodePage& m_codePage;
     int m_shownRows = 0;
+    bool m_everyRowSelectable = false;
 };
 
 }  // namespace quillane

@@ -1,0 +1,29 @@
+#include "ui/row_table_view.h"
+
+#include <algorithm>
+
+#include "ui/row_table_model.h"
+
+namespace quillane {
+
+void RowTableView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QModelIndex top =
+        indexAt(QPoint(std::min(rect.left(), rect.right()), std::min(rect.top(), rect.bottom())));
+    const QModelIndex bottom =
+        indexAt(QPoint(std::max(rect.left(), rect.right()), std::max(rect.top(), rect.bottom())));
+    if (top.isValid() && bottom.isValid())
+        selectionModel()->select(QItemSelection(top, bottom), command);
+}
+
+void RowTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    // Qt's view goes on with a drag only over a selectable row; nothing in the move reads
+    // which rows are selected, so for its length every row is selectable.
+    auto* rows = static_cast<RowTableModel*>(model());
+    rows->setEveryRowSelectable(true);
+    QTableView::mouseMoveEvent(event);
+    rows->setEveryRowSelectable(false);
+}
+
+}  // namespace quillane

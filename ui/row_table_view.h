@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QTableView>
+
+namespace quillane {
+
+class RowTableModel;
+
+// The list of a RowTableModel: a table view whose selection is whole rows, kept by a
+// RowSelectionModel. That model has the unselected rows called not selectable, and Qt's view
+// leaves rows that are not selectable out of what a mouse or the keys select: here they are
+// let in.
+class RowTableView : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+
+protected:
+    // Selects every row from the top corner of `rect` to its bottom corner.
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    // A drag goes on over unselected rows too.
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+}  // namespace quillane

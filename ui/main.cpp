@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "startup/malloc_tuning.h"
+#include "ui/japanese_fonts.h"
 #include "ui/main_window.h"
 #include "ui/window_application.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     quillane::WindowApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(QUILLANE_VERSION));
+    // Message boxes and dialogs take the application's font, not the window's.
+    QApplication::setFont(quillane::withJapaneseFallback(QApplication::font()));
     // The desktop entry and the icon that the package installs, so that the desktop groups the
     // window under its menu entry.
     QApplication::setDesktopFileName(QStringLiteral("quillane"));

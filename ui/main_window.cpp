@@ -33,6 +33,7 @@
 #include "startup/malloc_tuning.h"
 #include "table/table_file.h"
 #include "ui/failure_report.h"
+#include "ui/japanese_fonts.h"
 #include "ui/regular_files_only.h"
 #include "ui/row_selection_model.h"
 #include "ui/row_table_model.h"
@@ -66,21 +67,6 @@ std::optional<int> usableCodePage(const std::string& setting)
     } catch (const Failure&) {
         return std::nullopt;
     }
-}
-
-// A requested font, with the Japanese font to take the glyphs it lacks from named explicitly:
-// kanji then do not depend on the order of the system's font fallbacks.
-QFont withJapaneseFallback(QFont font)
-{
-    font.setFamilies({font.family(), QStringLiteral("Noto Sans CJK JP")});
-    return font;
-}
-
-QFont requestedFont(const QString& family, int pixelSize)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    return withJapaneseFallback(font);
 }
 
 QString fromBytes(const std::string& bytes)

@@ -246,6 +246,24 @@ void BM_WindowSelectAll(benchmark::State& state)
     }
 }
 
+// Moving the selection from row to row, as a click or an arrow key does: the rows before stop
+// being selected, the new one is selected, and the status line is updated.
+void BM_WindowSelectRow(benchmark::State& state)
+{
+    auto bench = loadedWindow(state);
+    if (!bench)
+        return;
+    QItemSelectionModel& selection = *bench->list().selectionModel();
+    const QAbstractItemModel& model = *bench->list().model();
+    std::mt19937 random(3);
+    for (auto _ : state) {
+        const int row = static_cast<int>(random() % static_cast<unsigned>(model.rowCount()));
+        selection.setCurrentIndex(model.index(row, 2),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+    }
+}
+
 const auto kSizes = {100'000L, 1'000'000L};
 
 }  // namespace
@@ -261,6 +279,7 @@ BENCHMARK(BM_WindowHeaderClick)
     ->UseRealTime();
 BENCHMARK(BM_WindowScrollFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowSelectAll)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowSelectRow)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

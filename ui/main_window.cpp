@@ -187,7 +187,8 @@ void TfmMain::buildListView()
     LstView->setObjectName(QStringLiteral("LstView"));
     LstView->setModel(m_model.get());
     delete LstView->selectionModel();  // the one setModel made
-    LstView->setSelectionModel(new RowSelectionModel(m_model.get(), m_table, LstView));
+    m_selection = new RowSelectionModel(m_model.get(), m_table, LstView);
+    LstView->setSelectionModel(m_selection);
     LstView->setShowGrid(true);
     LstView->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstView->setSelectionMode(QAbstractItemView::ExtendedSelection);

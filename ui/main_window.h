@@ -29,6 +29,7 @@ class QTableView;
 
 namespace quillane {
 
+class RowSelectionModel;
 class RowTableModel;
 
 // The main window fmMain: the row table in LstView, the commands in the menu bar and in the
@@ -114,7 +115,8 @@ private:
     CodePage m_codePage;
     TextComparison m_comparison;
     RowTable m_table;
-    std::unique_ptr<RowTableModel> m_model;  // destroyed before the table it observes
+    std::unique_ptr<RowTableModel> m_model;    // destroyed before the table it observes
+    RowSelectionModel* m_selection = nullptr;  // LstView's, owned by it
     std::unique_ptr<StoppableFeedback> m_feedback;
 
     // The file names of the open dialog OpDlg and the save dialog SvDlg: remembered from the

@@ -14,6 +14,7 @@
 #include "ui/code_page_text.h"
 #include "ui/main_window.h"
 #include "ui/regular_files_only.h"
+#include "ui/row_selection_model.h"
 #include "ui/row_table_model.h"
 #include "ui/window_feedback.h"
 
@@ -147,7 +148,7 @@ void TfmMain::LstViewSelectItem(const QItemSelection& selected, const QItemSelec
     // moment of each report.
     const std::size_t unselectedRows = rowsIn(deselected);
     const std::size_t selectedRows = rowsIn(selected);
-    const std::size_t count = m_table.selectedCount();
+    const std::size_t count = m_selection->selectedRowCount();
     if (unselectedRows > 0 && count - selectedRows == 0)
         m_feedback->showStatusLine(QString());
     if (selectedRows > 0 && count >= 2)

@@ -31,17 +31,28 @@ public:
     // The model was reset: the flags came with the new rows, the one range covers them again.
     void reset() override;
 
+    std::size_t selectedRowCount() const { return m_selectedCount; }
+
 private:
-    // Flips the flag of the row at `position` and notes it in `flipped`.
-    void flip(std::size_t position, std::vector<std::size_t>& flipped);
-    // Reports the rows flipped an odd number of times, as ranges of rows.
-    void reportChanges(std::vector<std::size_t>& flipped);
+    // Unselects every selected row.
+    void clearAll();
+    // The rows were replaced or moved (a load, a merge, a sort): the selected rows are counted
+    // again, and the latest selection stays where it is.
+    void rowsRefreshed();
+    // Flips the flag of the row at `position` and notes it in m_flipped.
+    void flip(int position);
+    // Reports the rows of m_flipped (sorted) that were flipped an odd number of times.
+    void reportFlips();
     void coverAllRows();
 
     RowTable& m_table;
-    // The rows the latest command flipped. Qt lets a later command with Current replace the
-    // latest selection (a drag, a click with Shift), so those rows are flipped back first.
-    std::vector<std::size_t> m_currentFlips;
+    std::size_t m_selectedCount = 0;
+    // The rows the latest command flipped, in ascending order. Qt lets a later command with
+    // Current replace the latest selection (a drag, a click with Shift), so those rows are
+    // flipped back first.
+    std::vector<int> m_currentFlips;
+    // Every flip of the command being carried out; kept only to save allocating it again.
+    std::vector<int> m_flipped;
 };
 
 }  // namespace quillane

@@ -1,5 +1,7 @@
 #include "ui/row_table_view.h"
 
+#include <QHeaderView>
+
 #include <algorithm>
 
 #include "ui/row_table_model.h"
@@ -14,6 +16,18 @@ void RowTableView::setSelection(const QRect& rect, QItemSelectionModel::Selectio
         indexAt(QPoint(std::max(rect.left(), rect.right()), std::max(rect.top(), rect.bottom())));
     if (top.isValid() && bottom.isValid())
         selectionModel()->select(QItemSelection(top, bottom), command);
+}
+
+void RowTableView::setSelectionModel(QItemSelectionModel* selectionModel)
+{
+    QTableView::setSelectionModel(selectionModel);
+    // A header draws no selection here: the list selects rows, and its captions are not
+    // highlighted. Qt's header still asks whether each column is selected at every repaint,
+    // which with the one range over the table walks every row for every column: it asks an
+    // empty selection instead.
+    auto* empty = new QItemSelectionModel(model(), selectionModel);
+    horizontalHeader()->setSelectionModel(empty);
+    verticalHeader()->setSelectionModel(empty);
 }
 
 void RowTableView::mouseMoveEvent(QMouseEvent* event)

@@ -15,6 +15,9 @@ class RowTableView : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // The headers get a selection model of their own, which stays empty (see the .cpp).
+    void setSelectionModel(QItemSelectionModel* selectionModel) override;
+
 protected:
     // Selects every row from the top corner of `rect` to its bottom corner.
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;

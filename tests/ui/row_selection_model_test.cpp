@@ -195,6 +195,9 @@ private slots:
                          qPrintable(where + QStringLiteral(": row %1 as Qt sees it").arg(row)));
             }
             stepsWithManyRows += selectedRows >= 2;
+            QCOMPARE(
+                static_cast<int>(dynamic_cast<RowSelectionModel&>(*list.selectionModel()).selectedRowCount()),
+                selectedRows);
             QCOMPARE(list.currentIndex().row(), reference.currentIndex().row());
             const StepChanges reported = changesOf(changes);
             const StepChanges expected = changesOf(referenceChanges);
@@ -208,28 +211,46 @@ private slots:
                  reference.selectionModel()->selectedRows().size());
     }
 
-    void aResetKeepsTheFlagsOfTheNewRows()
+    void rowsReplacedOrMovedKeepTheirFlags()
     {
         const CodePage codePage;
         RowTable table(codePage);
-        table.append("IDS_A", "a");
+        for (const char* id : {"IDS_C", "IDS_A", "IDS_B"})
+            table.append(id, "text");
         RowTableModel model(table, codePage);
         RowTableView list;
         list.setModel(&model);
         delete list.selectionModel();
-        list.setSelectionModel(new RowSelectionModel(&model, table, &list));
+        auto* selection = new RowSelectionModel(&model, table, &list);
+        list.setSelectionModel(selection);
+        const auto rows = QItemSelectionModel::Rows;
+
+        // A Shift-click selects IDS_C and IDS_A; a sort moves them; a further Shift-click after
+        // the sort adds to them instead of flipping back the rows where they were.
+        selection->select(model.index(0, 0), QItemSelectionModel::ClearAndSelect | rows);
+        selection->select(QItemSelection(model.index(0, 0), model.index(1, 0)),
+                          QItemSelectionModel::SelectCurrent | rows);
+        {
+            BatchedUpdate update(table);
+            table.clickColumn(2);  // by ID: IDS_A, IDS_B, IDS_C
+        }
+        QCOMPARE(selection->selectedRowCount(), 2u);
+        QVERIFY(list.selectionModel()->isRowSelected(0) && !list.selectionModel()->isRowSelected(1));
+        selection->select(model.index(1, 0), QItemSelectionModel::SelectCurrent | rows);
+        QVERIFY(table.at(0).selected && table.at(1).selected && table.at(2).selected);
+        QCOMPARE(selection->selectedRowCount(), 3u);
 
         {
             BatchedUpdate update(table);  // a merge that adds a selected row: the model is reset
-            table.append("IDS_B", "b").selected = true;
-            table.append("IDS_C", "c");
+            table.append("IDS_D", "d").selected = true;
+            table.append("IDS_E", "e");
         }
-        QVERIFY(!list.selectionModel()->isRowSelected(0));
-        QVERIFY(list.selectionModel()->isRowSelected(1));
-        QVERIFY(!list.selectionModel()->isRowSelected(2));
-        list.selectionModel()->select(model.index(2, 0),
-                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        QVERIFY(table.at(2).selected);
+        QCOMPARE(selection->selectedRowCount(), 4u);
+        QVERIFY(list.selectionModel()->isRowSelected(3));
+        QVERIFY(!list.selectionModel()->isRowSelected(4));
+        selection->select(model.index(4, 0), QItemSelectionModel::ClearAndSelect | rows);
+        QCOMPARE(selection->selectedRowCount(), 1u);
+        QVERIFY(table.at(4).selected && !table.at(0).selected && !table.at(3).selected);
     }
 };
 

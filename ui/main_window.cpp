@@ -35,7 +35,6 @@
 #include "ui/failure_report.h"
 #include "ui/japanese_fonts.h"
 #include "ui/regular_files_only.h"
-#include "ui/row_selection_model.h"
 #include "ui/row_table_model.h"
 #include "ui/row_table_view.h"
 
@@ -183,12 +182,10 @@ void TfmMain::buildLayout()
 
 void TfmMain::buildListView()
 {
-    LstView = new RowTableView(Panel1);
+    auto* list = new RowTableView(Panel1);
+    LstView = list;
     LstView->setObjectName(QStringLiteral("LstView"));
-    LstView->setModel(m_model.get());
-    delete LstView->selectionModel();  // the one setModel made
-    m_selection = new RowSelectionModel(m_model.get(), m_table, LstView);
-    LstView->setSelectionModel(m_selection);
+    m_selection = &list->showRows(*m_model, m_table);
     LstView->setShowGrid(true);
     LstView->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstView->setSelectionMode(QAbstractItemView::ExtendedSelection);

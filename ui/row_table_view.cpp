@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/row_selection_model.h"
 #include "ui/row_table_model.h"
 
 namespace quillane {
@@ -16,6 +17,15 @@ void RowTableView::setSelection(const QRect& rect, QItemSelectionModel::Selectio
         indexAt(QPoint(std::max(rect.left(), rect.right()), std::max(rect.top(), rect.bottom())));
     if (top.isValid() && bottom.isValid())
         selectionModel()->select(QItemSelection(top, bottom), command);
+}
+
+RowSelectionModel& RowTableView::showRows(RowTableModel& model, RowTable& table)
+{
+    setModel(&model);
+    delete selectionModel();  // the one setModel made
+    auto* selection = new RowSelectionModel(&model, table, this);
+    setSelectionModel(selection);
+    return *selection;
 }
 
 void RowTableView::setSelectionModel(QItemSelectionModel* selectionModel)

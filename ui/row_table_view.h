@@ -4,6 +4,8 @@
 
 namespace quillane {
 
+class RowSelectionModel;
+class RowTable;
 class RowTableModel;
 
 // The list of a RowTableModel: a table view whose selection is whole rows, kept by a
@@ -14,6 +16,9 @@ class RowTableView : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
+
+    // Shows the rows of `model`, whose rows are those of `table`, with a RowSelectionModel.
+    RowSelectionModel& showRows(RowTableModel& model, RowTable& table);
 
     // The headers get a selection model of their own, which stays empty (see the .cpp).
     void setSelectionModel(QItemSelectionModel* selectionModel) override;

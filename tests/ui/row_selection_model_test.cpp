@@ -155,9 +155,7 @@ private slots:
             table.append("IDS_" + std::to_string(row), "text");
         RowTableModel model(table, codePage);
         RowTableView list;
-        list.setModel(&model);
-        delete list.selectionModel();
-        list.setSelectionModel(new RowSelectionModel(&model, table, &list));
+        const RowSelectionModel& selection = list.showRows(model, table);
         setUpList(list);
 
         // The same texts: a typed key searches them and moves the current row.
@@ -195,9 +193,7 @@ private slots:
                          qPrintable(where + QStringLiteral(": row %1 as Qt sees it").arg(row)));
             }
             stepsWithManyRows += selectedRows >= 2;
-            QCOMPARE(
-                static_cast<int>(dynamic_cast<RowSelectionModel&>(*list.selectionModel()).selectedRowCount()),
-                selectedRows);
+            QCOMPARE(static_cast<int>(selection.selectedRowCount()), selectedRows);
             QCOMPARE(list.currentIndex().row(), reference.currentIndex().row());
             const StepChanges reported = changesOf(changes);
             const StepChanges expected = changesOf(referenceChanges);
@@ -219,10 +215,7 @@ private slots:
             table.append(id, "text");
         RowTableModel model(table, codePage);
         RowTableView list;
-        list.setModel(&model);
-        delete list.selectionModel();
-        auto* selection = new RowSelectionModel(&model, table, &list);
-        list.setSelectionModel(selection);
+        RowSelectionModel* selection = &list.showRows(model, table);
         const auto rows = QItemSelectionModel::Rows;
 
         // A Shift-click selects IDS_C and IDS_A; a sort moves them; a further Shift-click after

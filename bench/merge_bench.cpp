@@ -34,11 +34,11 @@ void BM_ApplyMergeList(benchmark::State& state, bool withPairs)
     for (auto _ : state) {
         state.PauseTiming();
         RowTable table(codePage);
-        LoadTable(bench::dataFile("base", state.range(0)), table, codePage, feedback);
+        loadTable(bench::dataFile("base", state.range(0)), table, codePage, feedback);
         sortRowsForMerge(table);
         EntryList entries = combined;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ApplyMergeList(entries, table, comparison, feedback));
+        benchmark::DoNotOptimize(applyMergeList(entries, table, comparison, feedback));
         state.PauseTiming();
         table = RowTable(codePage);  // freeing is not timed
         state.ResumeTiming();

@@ -33,7 +33,7 @@ std::string tableFile(const CodePage& codePage, long rows)
         table.append("IDS_MODULE_" + std::to_string(i), words[i % 4] + " " + std::to_string(i));
     }
     SilentFeedback feedback;
-    SaveTable(path, table, feedback);
+    saveTable(path, table, feedback);
     return path;
 }
 
@@ -44,7 +44,7 @@ void BM_LoadTable(benchmark::State& state)
     SilentFeedback feedback;
     for (auto _ : state) {
         RowTable table(codePage);
-        LoadTable(path, table, codePage, feedback);
+        loadTable(path, table, codePage, feedback);
         benchmark::DoNotOptimize(table.count());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -57,10 +57,10 @@ void BM_SaveTable(benchmark::State& state)
     const CodePage codePage;
     RowTable table(codePage);
     SilentFeedback feedback;
-    LoadTable(tableFile(codePage, state.range(0)), table, codePage, feedback);
+    loadTable(tableFile(codePage, state.range(0)), table, codePage, feedback);
     const std::string out = (std::filesystem::temp_directory_path() / "quillane-bench-out.str").string();
     for (auto _ : state) {
-        SaveTable(out, table, feedback);
+        saveTable(out, table, feedback);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -76,7 +76,7 @@ void BM_FormatSortedTable(benchmark::State& state)
     const CodePage codePage;
     RowTable table(codePage);
     SilentFeedback feedback;
-    LoadTable(bench::dataFile("base", state.range(0)), table, codePage, feedback);
+    loadTable(bench::dataFile("base", state.range(0)), table, codePage, feedback);
     table.sortByKey(3);
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -52,7 +52,7 @@ public:
         setup.reportFailure = [](QWidget*, const QString&, const QString& text) {
             qFatal("%s", qPrintable(text));
         };
-        m_window = std::make_unique<TfmMain>(std::move(setup));
+        m_window = std::make_unique<MainWindow>(std::move(setup));
         m_window->show();
         QCoreApplication::processEvents();
     }
@@ -62,13 +62,13 @@ public:
         m_answer = QString::fromStdString(path);
         m_window->findChild<QAction*>(QStringLiteral("ActFileLoadStr"))->trigger();
     }
-    TfmMain& window() { return *m_window; }
+    MainWindow& window() { return *m_window; }
     QTableView& list() { return *m_window->findChild<QTableView*>(QStringLiteral("LstView")); }
 
 private:
     std::filesystem::path m_folder;
     QString m_answer;
-    std::unique_ptr<TfmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 // A window with the base table of the benchmark's size loaded; none without data.
@@ -117,7 +117,7 @@ void BM_CoreLoad(benchmark::State& state)
     SilentFeedback feedback;
     RowTable table(codePage);  // replaced by each load, as the window's table is
     for (auto _ : state) {
-        LoadTable(dataFile("base", state.range(0)), table, codePage, feedback);
+        loadTable(dataFile("base", state.range(0)), table, codePage, feedback);
         benchmark::DoNotOptimize(table.count());
     }
 }
@@ -146,7 +146,7 @@ void BM_CoreMerge(benchmark::State& state)
     RowTable table(codePage);
     for (auto _ : state) {
         state.PauseTiming();
-        LoadTable(dataFile("base", state.range(0)), table, codePage, feedback);
+        loadTable(dataFile("base", state.range(0)), table, codePage, feedback);
         state.ResumeTiming();
         processDrop({dataFile("drop", state.range(0))}, table, comparison, feedback);
     }
@@ -164,7 +164,7 @@ void BM_WindowMerge(benchmark::State& state)
         bench.load(dataFile("base", state.range(0)));
         gap.start();
         state.ResumeTiming();
-        bench.window().WMDropFiles({dataFile("drop", state.range(0))});
+        bench.window().mergeDroppedFiles({dataFile("drop", state.range(0))});
         state.PauseTiming();
         longestGap = std::max(longestGap, gap.stopMs());
         state.ResumeTiming();
@@ -179,7 +179,7 @@ void BM_CoreColumnClick(benchmark::State& state)
     const CodePage codePage;
     SilentFeedback feedback;
     RowTable table(codePage);
-    LoadTable(dataFile("base", state.range(0)), table, codePage, feedback);
+    loadTable(dataFile("base", state.range(0)), table, codePage, feedback);
     int column = 0;
     for (auto _ : state) {
         table.clickColumn(column);

@@ -22,7 +22,7 @@ EntryList readDrop(const std::vector<std::string>& paths, const TextComparison& 
         if (combined.empty()) {
             combined = std::move(entries);
         } else if (!entries.empty()) {
-            MergeEntryLists(entries, combined, comparison);
+            mergeEntryLists(entries, combined, comparison);
         }
     }
     return combined;

@@ -72,7 +72,7 @@ void writeData(const std::string& path, const std::string& bytes)
     });
 }
 
-void saveTable(const std::string& path, const RowTable& table)
+void writeTable(const std::string& path, const RowTable& table)
 {
     if (path == kStandardStream) {
         formatTable(table, writeStandardOutput);
@@ -80,7 +80,7 @@ void saveTable(const std::string& path, const RowTable& table)
     }
     concerning(path, [&] {
         SilentFeedback feedback;
-        SaveTable(path, table, feedback);
+        saveTable(path, table, feedback);
     });
 }
 
@@ -116,7 +116,7 @@ int loadAndMerge(const Options& options, const CodePage& codePage)
     std::string statusLine;
     {
         TerminalFeedback feedback(codePage);
-        concerning(tablePath, [&] { LoadTable(rereadablePath(tablePath), table, codePage, feedback); });
+        concerning(tablePath, [&] { loadTable(rereadablePath(tablePath), table, codePage, feedback); });
         statusLine = feedback.status();
         if (drop) {
             // The merge begins by putting the rows in row-number order: done while the drop
@@ -124,7 +124,7 @@ int loadAndMerge(const Options& options, const CodePage& codePage)
             sortRowsForMerge(table);
             const TextComparison comparison(codePage);
             EntryList entries = drop->combined();
-            ApplyMergeList(entries, table, comparison, feedback);
+            applyMergeList(entries, table, comparison, feedback);
             statusLine = feedback.status();
         }
     }
@@ -135,7 +135,7 @@ int loadAndMerge(const Options& options, const CodePage& codePage)
         writeData(*options.rowsPath, encoded(listRows(table), options, codePage));
     }
     if (options.outputPath) {
-        saveTable(*options.outputPath, table);
+        writeTable(*options.outputPath, table);
     }
     // Standard output holds the data alone when it carries some.
     statusLine += '\n';

@@ -127,7 +127,7 @@ std::string openFailureMessage(const std::string& path, int error)
     return "ファイル \"" + absolutePath(path) + "\" は開けません。" + systemErrorText(error);
 }
 
-void LoadDelimitedFile(const std::string& path, EntryList& list, const CodePage& codePage)
+void loadDelimitedFile(const std::string& path, EntryList& list, const CodePage& codePage)
 {
     list.clear();
     const std::string content =

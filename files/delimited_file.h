@@ -10,7 +10,7 @@ class EntryList;
 
 // Empties the list, then appends the entry of every line of a comma-delimited file that gives
 // one. Throws Failure("ファイル \"<path>\" は開けません。<reason>") when the file cannot be opened.
-void LoadDelimitedFile(const std::string& path, EntryList& list, const CodePage& codePage);
+void loadDelimitedFile(const std::string& path, EntryList& list, const CodePage& codePage);
 
 // The same on bytes in memory (everything after the reading of the file).
 void parseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage);

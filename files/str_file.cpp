@@ -146,7 +146,7 @@ std::string strValueLine(std::string_view text)
     return line;
 }
 
-std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage)
+std::string extractQuotedValue(std::string_view line, const CodePage& codePage)
 {
     std::string value;
     appendQuotedValue(line, value, codePage);

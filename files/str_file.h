@@ -25,7 +25,7 @@ void readStrFile(const std::string& path, const CodePage& codePage, const StrEnt
                  std::size_t blockSize = 0);
 
 // The dequoted value after the first space of the trimmed keyword line; empty without a space.
-std::string ExtractQuotedValue(std::string_view line, const CodePage& codePage);
+std::string extractQuotedValue(std::string_view line, const CodePage& codePage);
 
 // Writes the list in canonical form (CR LF after every line), replacing the file only once
 // everything was written. Yields once before writing. Throws Failure when it cannot.

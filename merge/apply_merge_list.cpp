@@ -82,7 +82,7 @@ private:
         m_combined.retainIf([&isPair](std::size_t position) { return !isPair[position]; });
         std::stable_sort(m_pairs.begin(), m_pairs.end(),
                          [](const ReplacementPair& a, const ReplacementPair& b) {
-                             return CompareReplacementPairs(a, b) < 0;
+                             return compareReplacementPairs(a, b) < 0;
                          });
     }
 
@@ -237,7 +237,7 @@ void sortRowsForMerge(RowTable& table)
     table.sortByKey(1);
 }
 
-int CompareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second)
+int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second)
 {
     if (first.first.size() != second.first.size()) {
         return first.first.size() > second.first.size() ? -1 : 1;
@@ -249,7 +249,7 @@ int CompareReplacementPairs(const ReplacementPair& first, const ReplacementPair&
 
 // The table is updated in one batch; whatever happens, the merge ends with a beep, the progress
 // hidden, the batch closed and the counts reached so far in the status line.
-MergeCounts ApplyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
+MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
                            Feedback& feedback)
 {
     feedback.showProgress();

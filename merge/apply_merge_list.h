@@ -25,7 +25,7 @@ std::string formatResultLine(const MergeCounts& counts);
 // The order of the pairs: the longer find text (in bytes) first; for find texts of equal
 // length, the smaller replacement text (bytes compared unsigned, a beginning before the whole)
 // first. Negative when `first` goes first, positive when `second` does, 0 for a tie.
-int CompareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second);
+int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second);
 
 // A merge works on the rows in row-number order, and begins by sorting them so (the
 // remembered sort key stays). A caller that has the table before the combined list is ready
@@ -36,7 +36,7 @@ void sortRowsForMerge(RowTable& table);
 // text of the row with that ID or are added as rows; every other entry is a find/replace pair
 // for the rows that no string entry names. Consumes the list. Ends with a beep and the result
 // line, also when a failure passes through.
-MergeCounts ApplyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
+MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
                            Feedback& feedback);
 
 }  // namespace quillane

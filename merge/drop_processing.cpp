@@ -39,7 +39,7 @@ void fold(EntryList& perFile, EntryList& combined, const TextComparison& compari
 
 }  // namespace
 
-void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparison& comparison)
+void mergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparison& comparison)
 {
     const std::size_t earlier = combined.count();
     fold(perFile, combined, comparison, nullptr);
@@ -63,7 +63,7 @@ EntryList readDroppedFiles(const std::vector<std::string>& paths, const TextComp
             feedback.yield();
         });
         if (perFile.empty()) {
-            LoadDelimitedFile(path, perFile, codePage);
+            loadDelimitedFile(path, perFile, codePage);
         }
         if (!perFile.empty()) {
             fold(perFile, combined, comparison, &feedback);
@@ -78,7 +78,7 @@ MergeCounts processDrop(const std::vector<std::string>& paths, RowTable& table,
     // Every file is read before anything is applied, so a file that cannot be read leaves the
     // table as it was.
     EntryList combined = readDroppedFiles(paths, comparison, feedback);
-    return ApplyMergeList(combined, table, comparison, feedback);
+    return applyMergeList(combined, table, comparison, feedback);
 }
 
 }  // namespace quillane

@@ -15,7 +15,7 @@ class TextComparison;
 // Folds one file's entries into the combined list: both are sorted by whole lines, each
 // combined entry takes the text of the first per-file entry with an equal ID (keeping its own
 // ID and place), and the per-file entries left over are appended in their sorted order.
-void MergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparison& comparison);
+void mergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparison& comparison);
 
 // Reads the files of one drop in order, each as STR and, when that gives no entry, as
 // delimited text, and folds them into one combined list. A reader failure is thrown.

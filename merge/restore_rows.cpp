@@ -36,7 +36,7 @@ bool restoreRow(Row& row)
 // Each row is restored on its own, so one pass that keeps the rows in order and drops the
 // added ones gives what a walk from the last row to the first gives, without moving the rows
 // behind each deleted one.
-void RestoreRows(RowTable& table, bool all, Feedback& feedback)
+void restoreRows(RowTable& table, bool all, Feedback& feedback)
 {
     feedback.setStatus("復元");
     std::vector<Row> rows;

@@ -7,6 +7,6 @@ class RowTable;
 
 // Undoes the latest merge on the selected rows (or all rows): replaced texts come back, added
 // rows go, statuses are cleared. Ends with a beep and "復元：<visited rows>".
-void RestoreRows(RowTable& table, bool all, Feedback& feedback);
+void restoreRows(RowTable& table, bool all, Feedback& feedback);
 
 }  // namespace quillane

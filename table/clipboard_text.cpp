@@ -15,7 +15,7 @@ void appendLine(std::string& text, std::string_view line)
 
 }  // namespace
 
-std::string CopySelectedRows(const RowTable& table, CopyMode mode)
+std::string copySelectedRows(const RowTable& table, CopyMode mode)
 {
     std::string text;
     if (mode == CopyMode::StrForm) {

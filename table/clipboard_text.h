@@ -10,6 +10,6 @@ enum class CopyMode { Ids = 0, PreviousTexts = 1, CurrentTexts = 2, StrForm = 3,
 
 // The clipboard text of the selected rows in display order, every line ended by CR LF, bytes
 // in the table code page. Empty when no row is selected.
-std::string CopySelectedRows(const RowTable& table, CopyMode mode);
+std::string copySelectedRows(const RowTable& table, CopyMode mode);
 
 }  // namespace quillane

@@ -47,7 +47,7 @@ std::uint64_t rowNumberOrder(std::int32_t number)
     return order << (4 * (11 - text.size()));
 }
 
-int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words)
+int compareRows(const Row& a, const Row& b, int key, const StatusWords& words)
 {
     int result = 0;
     if (std::abs(key) <= 1) {

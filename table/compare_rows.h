@@ -27,6 +27,6 @@ std::string_view sortField(const Row& row, int key, const StatusWords& words, ch
 std::uint64_t rowNumberOrder(std::int32_t number);
 
 // Negative when A goes before B under sort key k; descending for k < 0.
-int CompareRows(const Row& a, const Row& b, int key, const StatusWords& words);
+int compareRows(const Row& a, const Row& b, int key, const StatusWords& words);
 
 }  // namespace quillane

@@ -121,11 +121,11 @@ std::vector<std::uint32_t> sourcesByNumber(const std::vector<Row>& rows, bool de
     return sourceOf;
 }
 
-// The rows in CompareRows order under a key other than the row number; empty when they are in
+// The rows in compareRows order under a key other than the row number; empty when they are in
 // that order already.
 std::vector<std::uint32_t> sourcesByField(const std::vector<Row>& rows, int key, const StatusWords& words)
 {
-    const auto inOrder = [&](const Row& a, const Row& b) { return CompareRows(a, b, key, words) <= 0; };
+    const auto inOrder = [&](const Row& a, const Row& b) { return compareRows(a, b, key, words) <= 0; };
     if (std::adjacent_find(rows.begin(), rows.end(), std::not_fn(inOrder)) == rows.end()) {
         return {};
     }
@@ -242,7 +242,7 @@ std::size_t RowTable::selectedCount() const
 
 void RowTable::sortByKey(int key)
 {
-    // The order is that of CompareRows.
+    // The order is that of compareRows.
     const std::vector<std::uint32_t> sourceOf =
         std::abs(key) <= 1 ? sourcesByNumber(m_rows, key < 0) : sourcesByField(m_rows, key, m_statusWords);
     if (!sourceOf.empty()) {

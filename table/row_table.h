@@ -49,7 +49,7 @@ public:
     void selectAll(bool selected);
     std::size_t selectedCount() const;
 
-    // Reorders the rows by CompareRows with `key`; the remembered sort key is not touched.
+    // Reorders the rows by compareRows with `key`; the remembered sort key is not touched.
     void sortByKey(int key);
 
     // The sort key of the last header click: 0 at start, changed by clickColumn only.

@@ -73,7 +73,7 @@ StrEntryAt rowEntry(const RowTable& table)
 
 }  // namespace
 
-void LoadTable(const std::string& path, RowTable& table, const CodePage& codePage, Feedback& feedback)
+void loadTable(const std::string& path, RowTable& table, const CodePage& codePage, Feedback& feedback)
 {
     BatchedUpdate update(table);
     ProgressShown progress(feedback);
@@ -102,7 +102,7 @@ void LoadTable(const std::string& path, RowTable& table, const CodePage& codePag
     feedback.setStatus("読込件数：" + std::to_string(table.count()));
 }
 
-void SaveTable(const std::string& path, const RowTable& table, Feedback& feedback)
+void saveTable(const std::string& path, const RowTable& table, Feedback& feedback)
 {
     writeStrFile(path, table.count(), rowEntry(table), feedback);
     feedback.beep();

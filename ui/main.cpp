@@ -33,6 +33,6 @@ int main(int argc, char** argv)
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&qtTexts);
 
-    quillane::TfmMain fmMain(quillane::WindowSetup::forProgram());
-    return application.run(fmMain);
+    quillane::MainWindow window(quillane::WindowSetup::forProgram());
+    return application.run(window);
 }

@@ -122,7 +122,7 @@ void rememberFileName(SettingsFile& settings, const char* key, const std::string
 
 }  // namespace
 
-TfmMain::TfmMain(WindowSetup setup, QWidget* parent)
+MainWindow::MainWindow(WindowSetup setup, QWidget* parent)
     : QMainWindow(parent),
       m_setup(std::move(setup)),
       m_codePageSetting(codePageSetting(m_setup)),
@@ -140,74 +140,74 @@ TfmMain::TfmMain(WindowSetup setup, QWidget* parent)
     m_feedback = std::make_unique<StoppableFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
     buildActions();
     buildMenus();
-    FormCreate();
+    finishSetup();
 }
 
-TfmMain::~TfmMain()
+MainWindow::~MainWindow()
 {
-    FormDestroy();
+    shutDown();
 }
 
-void TfmMain::buildLayout()
+void MainWindow::buildLayout()
 {
-    // Panel1 fills the window above the status bar; its contents start 6 pixels inside
+    // The panel fills the window above the status bar; its contents start 6 pixels inside
     // (a border of 5 and a raised bevel of 1).
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    auto* layout = new QVBoxLayout(Panel1);
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_panel->setLineWidth(1);
+    auto* layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(0);
 
-    ActionMainMenuBar1 = new QMenuBar(Panel1);
-    ActionMainMenuBar1->setObjectName(QStringLiteral("ActionMainMenuBar1"));
-    ActionMainMenuBar1->setNativeMenuBar(false);
-    ActionMainMenuBar1->setFixedHeight(23);
-    ActionMainMenuBar1->setFont(requestedFont(QStringLiteral("MS UI Gothic"), 12));
+    m_menuBar = new QMenuBar(m_panel);
+    m_menuBar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
+    m_menuBar->setNativeMenuBar(false);
+    m_menuBar->setFixedHeight(23);
+    m_menuBar->setFont(requestedFont(QStringLiteral("MS UI Gothic"), 12));
     // The bar and a hot item in (247, 246, 238), an open item in the button face.
-    ActionMainMenuBar1->setStyleSheet(QStringLiteral(
+    m_menuBar->setStyleSheet(QStringLiteral(
         "QMenuBar { background-color: rgb(247, 246, 238); spacing: 0px; }"
         "QMenuBar::item { background: transparent; border: 1px solid transparent; padding: 1px 6px; }"
         "QMenuBar::item:selected { background-color: rgb(247, 246, 238); border: 1px solid palette(mid); }"
         "QMenuBar::item:pressed { background-color: palette(button); border: 1px solid palette(mid); }"));
-    layout->addWidget(ActionMainMenuBar1);
+    layout->addWidget(m_menuBar);
 
     buildListView();
-    layout->addWidget(LstView);
-    setCentralWidget(Panel1);
+    layout->addWidget(m_rowList);
+    setCentralWidget(m_panel);
 
     buildStatusBar();
 }
 
-void TfmMain::buildListView()
+void MainWindow::buildListView()
 {
-    auto* list = new RowTableView(Panel1);
-    LstView = list;
-    LstView->setObjectName(QStringLiteral("LstView"));
+    auto* list = new RowTableView(m_panel);
+    m_rowList = list;
+    m_rowList->setObjectName(QStringLiteral("LstView"));
     m_selection = &list->showRows(*m_model, m_table);
-    LstView->setShowGrid(true);
-    LstView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LstView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LstView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LstView->setSortingEnabled(false);
-    LstView->setWordWrap(false);
-    LstView->setContextMenuPolicy(Qt::CustomContextMenu);
-    LstView->installEventFilter(this);  // takes away the view's own copy key (eventFilter)
+    m_rowList->setShowGrid(true);
+    m_rowList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rowList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_rowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rowList->setSortingEnabled(false);
+    m_rowList->setWordWrap(false);
+    m_rowList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_rowList->installEventFilter(this);  // takes away the view's own copy key (eventFilter)
 
     // The selection stays as visible when the list does not have the focus.
-    QPalette palette = LstView->palette();
+    QPalette palette = m_rowList->palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-    LstView->setPalette(palette);
+    m_rowList->setPalette(palette);
 
     // Rows of one fixed height: a million rows lay out and scroll without measuring any.
-    QHeaderView* rows = LstView->verticalHeader();
+    QHeaderView* rows = m_rowList->verticalHeader();
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(LstView->fontMetrics().height() + 4);
+    rows->setDefaultSectionSize(m_rowList->fontMetrics().height() + 4);
 
-    QHeaderView* columns = LstView->horizontalHeader();
+    QHeaderView* columns = m_rowList->horizontalHeader();
     columns->setSectionsClickable(true);
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
@@ -217,28 +217,28 @@ void TfmMain::buildListView()
         columns->resizeSection(static_cast<int>(column), widths[column]);
 
     connect(columns, &QHeaderView::sectionClicked, this,
-            [this](int column) { runCommand([this, column] { LstViewColumnClick(column); }); });
-    connect(LstView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TfmMain::LstViewSelectItem);
-    connect(LstView, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        PopActBarList->popup(LstView->viewport()->mapToGlobal(position));
+            [this](int column) { runCommand([this, column] { sortByColumn(column); }); });
+    connect(m_rowList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::showSelectionCount);
+    connect(m_rowList, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        m_popupMenu->popup(m_rowList->viewport()->mapToGlobal(position));
     });
 }
 
-void TfmMain::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
-    StsBar = new QStatusBar(this);
-    StsBar->setObjectName(QStringLiteral("StsBar"));
-    StsBar->setSizeGripEnabled(true);
-    StsBar->setFont(
-        withJapaneseFallback(QApplication::font(StsBar)));  // the system's status-bar font, not Tahoma
-    StsBar->setFixedHeight(19);
-    setStatusBar(StsBar);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StsBar"));
+    m_statusBar->setSizeGripEnabled(true);
+    m_statusBar->setFont(
+        withJapaneseFallback(QApplication::font(m_statusBar)));  // the system's status-bar font, not Tahoma
+    m_statusBar->setFixedHeight(19);
+    setStatusBar(m_statusBar);
 
-    // The two panels are placed by StsBarResize, not by the status bar's own layout.
-    m_statusPanel = new QLabel(StsBar);
+    // The two panels are placed by placeStatusPanels, not by the status bar's own layout.
+    m_statusPanel = new QLabel(m_statusBar);
     m_statusPanel->setObjectName(QStringLiteral("StsBarPanel0"));
-    m_progressPanel = new QLabel(StsBar);
+    m_progressPanel = new QLabel(m_statusBar);
     m_progressPanel->setObjectName(QStringLiteral("StsBarPanel1"));
     for (QLabel* panel : {m_progressPanel, m_statusPanel}) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -246,10 +246,10 @@ void TfmMain::buildStatusBar()
         panel->setTextFormat(Qt::PlainText);
         panel->lower();  // under the size grip; panel 0 ends up first
     }
-    StsBar->installEventFilter(this);
+    m_statusBar->installEventFilter(this);
 }
 
-QAction* TfmMain::createAction(const char* name, const char* category, const char* caption, Handler handler)
+QAction* MainWindow::createAction(const char* name, const char* category, const char* caption, Handler handler)
 {
     auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(QString::fromLatin1(name));
@@ -260,59 +260,59 @@ QAction* TfmMain::createAction(const char* name, const char* category, const cha
     return action;
 }
 
-void TfmMain::buildActions()
+void MainWindow::buildActions()
 {
-    ActFileLoadStr =
-        createAction("ActFileLoadStr", "ファイル", "STRファイルの読込", &TfmMain::ActFileLoadStrExecute);
-    ActFileSaveStr =
-        createAction("ActFileSaveStr", "ファイル", "STRファイルの保存", &TfmMain::ActFileSaveStrExecute);
-    AtFileExit = createAction("AtFileExit", "ファイル", "終了", &TfmMain::AtFileExitExecute);
-    ActPopSelAll = createAction("ActPopSelAll", "ポップアップ", "全選択", &TfmMain::ActPopSelAllExecute);
-    ActPopUnSel = createAction("ActPopUnSel", "ポップアップ", "選択解除", &TfmMain::ActPopUnSelExecute);
-    ActPopCopyID = createAction("ActPopCopyID", "ポップアップ", "IDをコピー", &TfmMain::ActPopCopyIDExecute);
-    ActPopCopyNew =
-        createAction("ActPopCopyNew", "ポップアップ", "現テキストをコピー", &TfmMain::ActPopCopyNewExecute);
-    ActPopCopyOld =
-        createAction("ActPopCopyOld", "ポップアップ", "前テキストをコピー", &TfmMain::ActPopCopyOldExecute);
-    ActPopCopyStr =
-        createAction("ActPopCopyStr", "ポップアップ", "STR形式でコピー", &TfmMain::ActPopCopyStrExecute);
-    ActPopCopyCSV =
-        createAction("ActPopCopyCSV", "ポップアップ", "CSV形式でコピー", &TfmMain::ActPopCopyCSVExecute);
-    AtPopDeleteAll =
-        createAction("AtPopDeleteAll", "ポップアップ", "全消去", &TfmMain::AtPopDeleteAllExecute);
-    ActPopDeleteSel =
-        createAction("ActPopDeleteSel", "ポップアップ", "削除", &TfmMain::ActPopDeleteSelExecute);
+    m_openAction =
+        createAction("ActFileLoadStr", "ファイル", "STRファイルの読込", &MainWindow::openTable);
+    m_saveAction =
+        createAction("ActFileSaveStr", "ファイル", "STRファイルの保存", &MainWindow::saveTableAs);
+    m_exitAction = createAction("AtFileExit", "ファイル", "終了", &MainWindow::exitProgram);
+    m_selectAllAction = createAction("ActPopSelAll", "ポップアップ", "全選択", &MainWindow::selectAllRows);
+    m_unselectAllAction = createAction("ActPopUnSel", "ポップアップ", "選択解除", &MainWindow::unselectAllRows);
+    m_copyIdsAction = createAction("ActPopCopyID", "ポップアップ", "IDをコピー", &MainWindow::copyIds);
+    m_copyCurrentAction =
+        createAction("ActPopCopyNew", "ポップアップ", "現テキストをコピー", &MainWindow::copyCurrentTexts);
+    m_copyPreviousAction =
+        createAction("ActPopCopyOld", "ポップアップ", "前テキストをコピー", &MainWindow::copyPreviousTexts);
+    m_copyStrAction =
+        createAction("ActPopCopyStr", "ポップアップ", "STR形式でコピー", &MainWindow::copyStrForm);
+    m_copyCsvAction =
+        createAction("ActPopCopyCSV", "ポップアップ", "CSV形式でコピー", &MainWindow::copyCsvForm);
+    m_deleteAllAction =
+        createAction("AtPopDeleteAll", "ポップアップ", "全消去", &MainWindow::deleteAllRows);
+    m_deleteSelectedAction =
+        createAction("ActPopDeleteSel", "ポップアップ", "削除", &MainWindow::deleteSelectedRows);
     // The two restore commands are in the action list but in no menu.
-    ActPopUndoSel = createAction("ActPopUndoSel", "ポップアップ", "元に戻す", &TfmMain::ActPopUndoSelExecute);
-    ActEditUndoAll =
-        createAction("ActEditUndoAll", "編集", "すべて元に戻す", &TfmMain::ActEditUndoAllExecute);
+    m_restoreSelectedAction = createAction("ActPopUndoSel", "ポップアップ", "元に戻す", &MainWindow::restoreSelectedRows);
+    m_restoreAllAction =
+        createAction("ActEditUndoAll", "編集", "すべて元に戻す", &MainWindow::restoreAllRows);
 }
 
-void TfmMain::buildMenus()
+void MainWindow::buildMenus()
 {
-    QMenu* file = ActionMainMenuBar1->addMenu(QStringLiteral("ファイル"));
-    addMenuItems(*file, {ActFileLoadStr, ActFileSaveStr, nullptr, AtFileExit});
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("ファイル"));
+    addMenuItems(*file, {m_openAction, m_saveAction, nullptr, m_exitAction});
 
-    QMenu* edit = ActionMainMenuBar1->addMenu(QStringLiteral("編集"));
+    QMenu* edit = m_menuBar->addMenu(QStringLiteral("編集"));
     // The menu bar shows delete-all under a caption of its own.
     auto* deleteAllItem = new QAction(QStringLiteral("全削除"), edit);
-    connect(deleteAllItem, &QAction::triggered, AtPopDeleteAll, &QAction::trigger);
-    addMenuItems(*edit, {ActPopSelAll, ActPopUnSel, nullptr, ActPopCopyID, ActPopCopyNew, ActPopCopyOld,
-                         ActPopCopyCSV, ActPopCopyStr, nullptr, ActPopDeleteSel, nullptr, deleteAllItem});
+    connect(deleteAllItem, &QAction::triggered, m_deleteAllAction, &QAction::trigger);
+    addMenuItems(*edit, {m_selectAllAction, m_unselectAllAction, nullptr, m_copyIdsAction, m_copyCurrentAction, m_copyPreviousAction,
+                         m_copyCsvAction, m_copyStrAction, nullptr, m_deleteSelectedAction, nullptr, deleteAllItem});
     for (QMenu* menu : {file, edit})
-        menu->setFont(ActionMainMenuBar1->font());
+        menu->setFont(m_menuBar->font());
 
-    PopActBarList = new QMenu(this);
-    PopActBarList->setObjectName(QStringLiteral("PopActBarList"));
-    addMenuItems(*PopActBarList,
-                 {ActPopSelAll, ActPopUnSel, nullptr, ActPopCopyID, ActPopCopyNew, ActPopCopyOld,
-                  ActPopCopyStr, ActPopCopyCSV, nullptr, ActPopDeleteSel, nullptr, AtPopDeleteAll});
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopActBarList"));
+    addMenuItems(*m_popupMenu,
+                 {m_selectAllAction, m_unselectAllAction, nullptr, m_copyIdsAction, m_copyCurrentAction, m_copyPreviousAction,
+                  m_copyStrAction, m_copyCsvAction, nullptr, m_deleteSelectedAction, nullptr, m_deleteAllAction});
 }
 
 // A file dialog with its filters, each a caption and, after a blank, the patterns in
 // parentheses: the dialog shows the captions alone, so "全てのファイル(*.*)" can list every
 // file ("*.*" alone would pass over names without a full stop).
-std::unique_ptr<QFileDialog> TfmMain::createFileDialog(const QString& name, const QString& title,
+std::unique_ptr<QFileDialog> MainWindow::createFileDialog(const QString& name, const QString& title,
                                                        const QStringList& filters)
 {
     auto dialog = std::make_unique<QFileDialog>(this, title);
@@ -326,7 +326,7 @@ std::unique_ptr<QFileDialog> TfmMain::createFileDialog(const QString& name, cons
     return dialog;
 }
 
-std::unique_ptr<QFileDialog> TfmMain::createOpDlg()
+std::unique_ptr<QFileDialog> MainWindow::createOpenDialog()
 {
     auto dialog = createFileDialog(
         QStringLiteral("OpDlg"), QStringLiteral("ファイルの読込"),
@@ -337,7 +337,7 @@ std::unique_ptr<QFileDialog> TfmMain::createOpDlg()
     return dialog;
 }
 
-std::unique_ptr<QFileDialog> TfmMain::createSvDlg()
+std::unique_ptr<QFileDialog> MainWindow::createSaveDialog()
 {
     auto dialog = createFileDialog(QStringLiteral("SvDlg"), QStringLiteral("ファイルの保存"),
                                    {QStringLiteral("STRファイル(*.str) (*.str)")});
@@ -348,7 +348,7 @@ std::unique_ptr<QFileDialog> TfmMain::createSvDlg()
     return dialog;
 }
 
-void TfmMain::FormCreate()
+void MainWindow::finishSetup()
 {
     // A code page that cannot be used is said once, at start; the table then has the default.
     if (!m_codePageSetting.empty() && !usableCodePage(m_codePageSetting))
@@ -362,17 +362,17 @@ void TfmMain::FormCreate()
 
     setAcceptDrops(true);
 
-    PrgBar = new QProgressBar(StsBar);
-    PrgBar->setObjectName(QStringLiteral("PrgBar"));
-    PrgBar->setGeometry(0, 4, 100, StsBar->contentsRect().height() - 6);
-    PrgBar->setRange(0, 100);
-    PrgBar->setTextVisible(false);
-    PrgBar->hide();
-    m_feedback->setProgressBar(PrgBar);
-    StsBarResize();
+    m_progressBar = new QProgressBar(m_statusBar);
+    m_progressBar->setObjectName(QStringLiteral("PrgBar"));
+    m_progressBar->setGeometry(0, 4, 100, m_statusBar->contentsRect().height() - 6);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->hide();
+    m_feedback->setProgressBar(m_progressBar);
+    placeStatusPanels();
 }
 
-void TfmMain::FormDestroy()
+void MainWindow::shutDown()
 {
     // The window is going away: the save's yield has nothing left to draw, and deferred
     // commands must not run on a window half destroyed.
@@ -384,13 +384,13 @@ void TfmMain::FormDestroy()
 
 // Every end of the program that the process sees comes here, once: the window's destruction
 // and an exit that skips it.
-void TfmMain::writeExitFiles(Feedback& feedback)
+void MainWindow::writeExitFiles(Feedback& feedback)
 {
     if (std::exchange(m_exitFilesWritten, true))
         return;
     try {
         keepPreviousBackup(m_setup.files.backupPath);
-        SaveTable(m_setup.files.backupPath, m_table, feedback);
+        saveTable(m_setup.files.backupPath, m_table, feedback);
         SettingsFile settings(m_setup.files.settingsPath);
         rememberFileName(settings, kOpenFileKey, m_rememberedOpenFile, toBytes(m_openFileName));
         rememberFileName(settings, kSaveFileKey, m_rememberedSaveFile, toBytes(m_saveFileName));
@@ -399,7 +399,7 @@ void TfmMain::writeExitFiles(Feedback& feedback)
     }
 }
 
-void TfmMain::endOnSignal()
+void MainWindow::endOnSignal()
 {
     m_reportOnStderr = true;
     if (m_busy)
@@ -409,7 +409,7 @@ void TfmMain::endOnSignal()
     close();
 }
 
-void TfmMain::endWithoutWindow()
+void MainWindow::endWithoutWindow()
 {
     // Nothing may be drawn or asked now: the display may be gone.
     m_reportOnStderr = true;
@@ -418,7 +418,7 @@ void TfmMain::endWithoutWindow()
     writeExitFiles(silent);
 }
 
-void TfmMain::runCommand(const std::function<void()>& command)
+void MainWindow::runCommand(const std::function<void()>& command)
 {
     if (m_busy) {
         m_deferred.push_back(command);
@@ -448,7 +448,7 @@ void TfmMain::runCommand(const std::function<void()>& command)
     }
 }
 
-void TfmMain::reportFailure(const std::string& message)
+void MainWindow::reportFailure(const std::string& message)
 {
     const QString text = QString::fromStdString(failureReportText(message));
     if (m_reportOnStderr)
@@ -457,7 +457,7 @@ void TfmMain::reportFailure(const std::string& message)
         m_setup.reportFailure(isVisible() ? this : nullptr, QCoreApplication::applicationName(), text);
 }
 
-std::optional<QString> TfmMain::runFileDialog(QFileDialog& dialog, QString& fileName)
+std::optional<QString> MainWindow::runFileDialog(QFileDialog& dialog, QString& fileName)
 {
     // Each run gets a fresh dialog that starts from the file name alone (and its folder).
     dialog.selectFile(fileName);
@@ -467,7 +467,7 @@ std::optional<QString> TfmMain::runFileDialog(QFileDialog& dialog, QString& file
     return chosen;
 }
 
-void TfmMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_busy) {
         m_closePending = true;
@@ -477,12 +477,12 @@ void TfmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool TfmMain::acceptsDrop(const QMimeData* mimeData) const
+bool MainWindow::acceptsDrop(const QMimeData* mimeData) const
 {
     return !m_busy && !localPaths(mimeData).empty();
 }
 
-void TfmMain::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (acceptsDrop(event->mimeData()))
         event->acceptProposedAction();
@@ -490,7 +490,7 @@ void TfmMain::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
 }
 
-void TfmMain::dragMoveEvent(QDragMoveEvent* event)
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
     if (acceptsDrop(event->mimeData()))
         event->acceptProposedAction();
@@ -498,7 +498,7 @@ void TfmMain::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
 }
 
-void TfmMain::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     if (!acceptsDrop(event->mimeData())) {
         event->ignore();
@@ -512,36 +512,36 @@ void TfmMain::dropEvent(QDropEvent* event)
             runCommand([this, paths] {
                 for (const std::string& path : paths)
                     refuseAllButRegularFiles(path);
-                WMDropFiles(paths);
+                mergeDroppedFiles(paths);
             });
         },
         Qt::QueuedConnection);
 }
 
-bool TfmMain::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == StsBar && event->type() == QEvent::Resize)
-        StsBarResize();
+    if (watched == m_statusBar && event->type() == QEvent::Resize)
+        placeStatusPanels();
     // The view would copy its current cell on the copy key by itself: that is no command of
     // the window, and not what a user who selected rows expects.
-    if (watched == LstView && event->type() == QEvent::KeyPress &&
+    if (watched == m_rowList && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfmMain::StsBarResize()
+void MainWindow::placeStatusPanels()
 {
-    // Panel 0 takes all but 120 pixels; PrgBar starts 5 pixels after it, and 15 pixels stay
+    // Panel 0 takes all but 120 pixels; the progress bar starts 5 pixels after it, and 15 pixels stay
     // for the size grip. A bar narrower than 120 pixels leaves panel 0 empty.
-    const QRect client = StsBar->contentsRect();
+    const QRect client = m_statusBar->contentsRect();
     const int panelWidth = std::max(0, client.width() - 120);
     m_statusPanel->setGeometry(client.left(), client.top() + 2, panelWidth, client.height() - 2);
     m_statusPanel->setVisible(panelWidth > 0);
     m_progressPanel->setGeometry(client.left() + panelWidth + 2, client.top() + 2,
                                  std::max(0, client.width() - panelWidth - 2), client.height() - 2);
-    if (PrgBar)
-        PrgBar->move(panelWidth + 5, PrgBar->y());
+    if (m_progressBar)
+        m_progressBar->move(panelWidth + 5, m_progressBar->y());
 }
 
 }  // namespace quillane

@@ -32,8 +32,8 @@ namespace quillane {
 class RowSelectionModel;
 class RowTableModel;
 
-// The main window fmMain: the row table in LstView, the commands in the menu bar and in the
-// list's popup menu, the file dialogs, and the status bar with the status line and PrgBar.
+// The main window (object name "fmMain"): the row list, the commands in the menu bar and in the
+// list's popup menu, the file dialogs, and the status bar with the status line and the progress bar.
 // It lives for the whole run; destroying it ends the program, which writes backup.str and
 // the settings file.
 //
@@ -41,16 +41,16 @@ class RowTableModel;
 // now and then), user input waits, a further command is kept until it has ended, a drop is
 // refused and a close is put off, so nothing changes the table under the running operation
 // and the exit backup holds its result.
-class TfmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfmMain(WindowSetup setup, QWidget* parent = nullptr);
-    ~TfmMain() override;
+    explicit MainWindow(WindowSetup setup, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const RowTable& rowTable() const { return m_table; }
 
     // Files dropped on the window: whole local paths in the order of the drop.
-    void WMDropFiles(const std::vector<std::string>& paths);
+    void mergeDroppedFiles(const std::vector<std::string>& paths);
 
     // The program is told to end (a termination signal): a running operation ends at its next
     // yield, an open dialog closes, then the window closes as the user closes it. Failures go
@@ -70,7 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using Handler = void (TfmMain::*)();
+    using Handler = void (MainWindow::*)();
 
     void buildLayout();
     void buildListView();
@@ -80,35 +80,35 @@ private:
     void buildMenus();
     std::unique_ptr<QFileDialog> createFileDialog(const QString& name, const QString& title,
                                                   const QStringList& filters);
-    std::unique_ptr<QFileDialog> createOpDlg();
-    std::unique_ptr<QFileDialog> createSvDlg();
-    void FormCreate();
-    void FormDestroy();
+    std::unique_ptr<QFileDialog> createOpenDialog();
+    std::unique_ptr<QFileDialog> createSaveDialog();
+    void finishSetup();
+    void shutDown();
     void writeExitFiles(Feedback& feedback);
 
     void runCommand(const std::function<void()>& command);
     std::optional<QString> runFileDialog(QFileDialog& dialog, QString& fileName);
     bool acceptsDrop(const QMimeData* mimeData) const;
 
-    void ActFileLoadStrExecute();
-    void ActFileSaveStrExecute();
-    void AtFileExitExecute();
-    void ActPopSelAllExecute();
-    void ActPopUnSelExecute();
-    void ActPopCopyIDExecute();
-    void ActPopCopyOldExecute();
-    void ActPopCopyNewExecute();
-    void ActPopCopyStrExecute();
-    void ActPopCopyCSVExecute();
-    void AtPopDeleteAllExecute();
-    void ActPopDeleteSelExecute();
-    void ActPopUndoSelExecute();
-    void ActEditUndoAllExecute();
-    void copySelectedRows(CopyMode mode);
+    void openTable();
+    void saveTableAs();
+    void exitProgram();
+    void selectAllRows();
+    void unselectAllRows();
+    void copyIds();
+    void copyPreviousTexts();
+    void copyCurrentTexts();
+    void copyStrForm();
+    void copyCsvForm();
+    void deleteAllRows();
+    void deleteSelectedRows();
+    void restoreSelectedRows();
+    void restoreAllRows();
+    void copyToClipboard(CopyMode mode);
 
-    void LstViewSelectItem(const QItemSelection& selected, const QItemSelection& deselected);
-    void LstViewColumnClick(int column);
-    void StsBarResize();
+    void showSelectionCount(const QItemSelection& selected, const QItemSelection& deselected);
+    void sortByColumn(int column);
+    void placeStatusPanels();
 
     WindowSetup m_setup;
     std::string m_codePageSetting;  // as the settings file gives it; empty when missing
@@ -116,7 +116,7 @@ private:
     TextComparison m_comparison;
     RowTable m_table;
     std::unique_ptr<RowTableModel> m_model;    // destroyed before the table it observes
-    RowSelectionModel* m_selection = nullptr;  // LstView's, owned by it
+    RowSelectionModel* m_selection = nullptr;  // the row list's, owned by it
     std::unique_ptr<StoppableFeedback> m_feedback;
 
     // The file names of the open dialog OpDlg and the save dialog SvDlg: remembered from the
@@ -133,31 +133,31 @@ private:
     bool m_exitFilesWritten = false;
     std::vector<std::function<void()>> m_deferred;
 
-    // The designed components, by their designer names.
-    QFrame* Panel1 = nullptr;
-    QMenuBar* ActionMainMenuBar1 = nullptr;
-    QTableView* LstView = nullptr;
-    QStatusBar* StsBar = nullptr;
+    // The widgets; each keeps its designed object name (outside checks find them by it).
+    QFrame* m_panel = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QTableView* m_rowList = nullptr;
+    QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusPanel = nullptr;    // panel 0: the status line
-    QLabel* m_progressPanel = nullptr;  // panel 1: under PrgBar
-    QProgressBar* PrgBar = nullptr;
-    QMenu* PopActBarList = nullptr;
+    QLabel* m_progressPanel = nullptr;  // panel 1: under the progress bar
+    QProgressBar* m_progressBar = nullptr;
+    QMenu* m_popupMenu = nullptr;
 
     // The action list, in its order.
-    QAction* ActFileLoadStr = nullptr;
-    QAction* ActFileSaveStr = nullptr;
-    QAction* AtFileExit = nullptr;
-    QAction* ActPopSelAll = nullptr;
-    QAction* ActPopUnSel = nullptr;
-    QAction* ActPopCopyID = nullptr;
-    QAction* ActPopCopyNew = nullptr;
-    QAction* ActPopCopyOld = nullptr;
-    QAction* ActPopCopyStr = nullptr;
-    QAction* ActPopCopyCSV = nullptr;
-    QAction* AtPopDeleteAll = nullptr;
-    QAction* ActPopDeleteSel = nullptr;
-    QAction* ActPopUndoSel = nullptr;
-    QAction* ActEditUndoAll = nullptr;
+    QAction* m_openAction = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_exitAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    QAction* m_unselectAllAction = nullptr;
+    QAction* m_copyIdsAction = nullptr;
+    QAction* m_copyCurrentAction = nullptr;
+    QAction* m_copyPreviousAction = nullptr;
+    QAction* m_copyStrAction = nullptr;
+    QAction* m_copyCsvAction = nullptr;
+    QAction* m_deleteAllAction = nullptr;
+    QAction* m_deleteSelectedAction = nullptr;
+    QAction* m_restoreSelectedAction = nullptr;
+    QAction* m_restoreAllAction = nullptr;
 };
 
 }  // namespace quillane

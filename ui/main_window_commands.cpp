@@ -33,71 +33,71 @@ std::size_t rowsIn(const QItemSelection& selection)
 
 }  // namespace
 
-void TfmMain::ActFileLoadStrExecute()
+void MainWindow::openTable()
 {
-    std::optional<QString> path = runFileDialog(*createOpDlg(), m_openFileName);
+    std::optional<QString> path = runFileDialog(*createOpenDialog(), m_openFileName);
     if (!path)
         return;
     const std::string file = QFile::encodeName(*path).toStdString();
     refuseAllButRegularFiles(file);
     {
         BatchedUpdate update(m_table);
-        LoadTable(file, m_table, m_codePage, *m_feedback);
+        loadTable(file, m_table, m_codePage, *m_feedback);
     }
-    LstView->scrollToTop();  // a fresh table is shown from its first row
+    m_rowList->scrollToTop();  // a fresh table is shown from its first row
 }
 
-void TfmMain::ActFileSaveStrExecute()
+void MainWindow::saveTableAs()
 {
-    std::optional<QString> path = runFileDialog(*createSvDlg(), m_saveFileName);
+    std::optional<QString> path = runFileDialog(*createSaveDialog(), m_saveFileName);
     if (!path)
         return;
-    SaveTable(QFile::encodeName(*path).toStdString(), m_table, *m_feedback);
+    saveTable(QFile::encodeName(*path).toStdString(), m_table, *m_feedback);
 }
 
-void TfmMain::AtFileExitExecute()
+void MainWindow::exitProgram()
 {
     close();
 }
 
-void TfmMain::ActPopSelAllExecute()
+void MainWindow::selectAllRows()
 {
-    LstView->selectAll();
+    m_rowList->selectAll();
 }
 
-void TfmMain::ActPopUnSelExecute()
+void MainWindow::unselectAllRows()
 {
-    LstView->clearSelection();
+    m_rowList->clearSelection();
 }
 
-void TfmMain::ActPopCopyIDExecute()
+void MainWindow::copyIds()
 {
-    copySelectedRows(CopyMode::Ids);
+    copyToClipboard(CopyMode::Ids);
 }
 
-void TfmMain::ActPopCopyOldExecute()
+void MainWindow::copyPreviousTexts()
 {
-    copySelectedRows(CopyMode::PreviousTexts);
+    copyToClipboard(CopyMode::PreviousTexts);
 }
 
-void TfmMain::ActPopCopyNewExecute()
+void MainWindow::copyCurrentTexts()
 {
-    copySelectedRows(CopyMode::CurrentTexts);
+    copyToClipboard(CopyMode::CurrentTexts);
 }
 
-void TfmMain::ActPopCopyStrExecute()
+void MainWindow::copyStrForm()
 {
-    copySelectedRows(CopyMode::StrForm);
+    copyToClipboard(CopyMode::StrForm);
 }
 
-void TfmMain::ActPopCopyCSVExecute()
+void MainWindow::copyCsvForm()
 {
-    copySelectedRows(CopyMode::CsvForm);
+    copyToClipboard(CopyMode::CsvForm);
 }
 
-void TfmMain::copySelectedRows(CopyMode mode)
+void MainWindow::copyToClipboard(CopyMode mode)
 {
-    const std::string text = CopySelectedRows(m_table, mode);
+    const std::string text = copySelectedRows(m_table, mode);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (text.empty())
         clipboard->clear();
@@ -105,43 +105,43 @@ void TfmMain::copySelectedRows(CopyMode mode)
         clipboard->setText(toQString(m_codePage, text));
 }
 
-void TfmMain::AtPopDeleteAllExecute()
+void MainWindow::deleteAllRows()
 {
     BatchedUpdate update(m_table);
     m_table.deleteAll();
 }
 
-void TfmMain::ActPopDeleteSelExecute()
+void MainWindow::deleteSelectedRows()
 {
     BatchedUpdate update(m_table);
     m_table.deleteSelected();
 }
 
-void TfmMain::ActPopUndoSelExecute()
+void MainWindow::restoreSelectedRows()
 {
     BatchedUpdate update(m_table);
-    RestoreRows(m_table, false, *m_feedback);
+    restoreRows(m_table, false, *m_feedback);
 }
 
-void TfmMain::ActEditUndoAllExecute()
+void MainWindow::restoreAllRows()
 {
     BatchedUpdate update(m_table);
-    RestoreRows(m_table, true, *m_feedback);
+    restoreRows(m_table, true, *m_feedback);
 }
 
-void TfmMain::WMDropFiles(const std::vector<std::string>& paths)
+void MainWindow::mergeDroppedFiles(const std::vector<std::string>& paths)
 {
     BatchedUpdate update(m_table);
     processDrop(paths, m_table, m_comparison, *m_feedback);
 }
 
-void TfmMain::LstViewColumnClick(int column)
+void MainWindow::sortByColumn(int column)
 {
     BatchedUpdate update(m_table);
     m_table.clickColumn(column);
 }
 
-void TfmMain::LstViewSelectItem(const QItemSelection& selected, const QItemSelection& deselected)
+void MainWindow::showSelectionCount(const QItemSelection& selected, const QItemSelection& deselected)
 {
     // The rows' flags are already set. The list reports the rows that became unselected
     // before those that became selected, and the message counts the selected rows at the

@@ -10,7 +10,7 @@ namespace quillane {
 
 class CodePage;
 
-// Shows the row table in LstView: the columns "#", "状態", "識別", "現テキスト", "前テキスト".
+// Shows the row table in the window's row list: the columns "#", "状態", "識別", "現テキスト", "前テキスト".
 // Texts are decoded only for the cells being drawn, and only as far as a cell can show them.
 // The table tells the model when its outermost batched update ends, and the model then
 // refreshes the view once; until then the view keeps the row count it had, and rows that are

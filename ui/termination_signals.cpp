@@ -27,7 +27,7 @@ void onTerminationSignal(int)
 
 }  // namespace
 
-void closeOnTerminationSignals(TfmMain& window)
+void closeOnTerminationSignals(MainWindow& window)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSockets) != 0)
         return;

@@ -14,11 +14,11 @@ namespace quillane {
 namespace {
 
 // The window of the running event loop, for the exit handler.
-TfmMain* g_runningWindow = nullptr;
+MainWindow* g_runningWindow = nullptr;
 
 void writeExitFilesOfRunningWindow()
 {
-    if (TfmMain* window = std::exchange(g_runningWindow, nullptr))
+    if (MainWindow* window = std::exchange(g_runningWindow, nullptr))
         window->endWithoutWindow();
 }
 
@@ -26,7 +26,7 @@ void writeExitFilesOfRunningWindow()
 
 WindowApplication::WindowApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-int WindowApplication::run(TfmMain& window)
+int WindowApplication::run(MainWindow& window)
 {
     m_window = &window;
     closeOnTerminationSignals(window);

@@ -4,7 +4,7 @@
 
 namespace quillane {
 
-class TfmMain;
+class MainWindow;
 
 // The application of the window program. It runs the main window to the end of the program
 // and sees that the program ends as a close of the window ends it, whichever way it ends: a
@@ -18,12 +18,12 @@ public:
     WindowApplication(int& argc, char** argv);
 
     // Shows the window and runs the event loop; the exit status.
-    int run(TfmMain& window);
+    int run(MainWindow& window);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    TfmMain* m_window = nullptr;
+    MainWindow* m_window = nullptr;
 };
 
 }  // namespace quillane

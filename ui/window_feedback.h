@@ -14,7 +14,7 @@ namespace quillane {
 class CodePage;
 
 // The feedback of long operations, bound to the window: the status line is panel 0 of the
-// status bar, the progress indicator is PrgBar. An operation may report and yield once per
+// status bar, the progress indicator is the window's progress bar. An operation may report and yield once per
 // row; the window only repaints at most once per yield interval, and the status text and the
 // progress position are applied then, so that a million rows are not slowed by drawing.
 class WindowFeedback : public Feedback {

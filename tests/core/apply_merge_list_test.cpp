@@ -41,7 +41,7 @@ protected:
     MergeCounts apply(const Lines& entries)
     {
         EntryList combined = test::listOf(entries);
-        return ApplyMergeList(combined, table, cmp, feedback);
+        return applyMergeList(combined, table, cmp, feedback);
     }
 
     CodePage cp{932};
@@ -183,7 +183,7 @@ TEST_F(ApplyMergeListTest, AddedRowsAreNumberedAfterTheTable)
     RowTable small(cp);
     test::appendRows(small, {{"MSG_1", ""}, {"MSG_2", ""}});
     EntryList combined = test::listOf({"IDS_Z=z"});
-    ApplyMergeList(combined, small, cmp, feedback);
+    applyMergeList(combined, small, cmp, feedback);
     EXPECT_EQ(test::rowLines(small).back(), "   3|追加|IDS_Z|z|");
 }
 
@@ -214,7 +214,7 @@ TEST_F(ApplyMergeListTest, FailureEndsTheMergeAndPassesOn)
     FailingFeedback failing;
     test::appendRows(table, {{"IDS_A", "a"}, {"IDS_B", "b"}});
     EntryList combined = test::listOf({"IDS_A=new a", "IDS_B=new b"});
-    EXPECT_FAILURE(ApplyMergeList(combined, table, cmp, failing), "メモリが足りません");
+    EXPECT_FAILURE(applyMergeList(combined, table, cmp, failing), "メモリが足りません");
     EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|new a|a", "   2||IDS_B|b|"}));
     EXPECT_EQ(failing.status, "読込：2 同一：0 全置換：1 部分置換：0 追加：0");
     EXPECT_TRUE(test::operationEnded(failing, table, 1));
@@ -288,7 +288,7 @@ TEST_F(ThreadedMergeTest, FailureWhileTheSecondThreadScansKeepsTheRowsDoneSoFar)
         RowTable merged = table;
         EntryList combined = test::listOf(entries);
         FailingFeedback failing(stop.failAt);
-        EXPECT_FAILURE(ApplyMergeList(combined, merged, cmp, failing), "処理を中止しました");
+        EXPECT_FAILURE(applyMergeList(combined, merged, cmp, failing), "処理を中止しました");
 
         Lines expected;
         for (int i = 0; i < kRows; ++i) {
@@ -311,7 +311,7 @@ TEST_F(ThreadedMergeTest, MergesOnOneThreadWhenNoSecondCanStart)
     constexpr int kSame = 0, kDifferent = 1, kFailed = 2, kCannotLimitThreads = 77;
     RowTable twoThreads = table;
     EntryList combined = test::listOf(entries);
-    ApplyMergeList(combined, twoThreads, cmp, feedback);
+    applyMergeList(combined, twoThreads, cmp, feedback);
     const Lines expected = test::rowLines(twoThreads);
     ASSERT_EQ(expected.back(), expectedLine(kRows - 1, kRows, kRows));
 
@@ -331,7 +331,7 @@ TEST_F(ThreadedMergeTest, MergesOnOneThreadWhenNoSecondCanStart)
         try {
             EntryList again = test::listOf(entries);
             SilentFeedback silent;
-            ApplyMergeList(again, table, cmp, silent);
+            applyMergeList(again, table, cmp, silent);
             ::_exit(test::rowLines(table) == expected ? kSame : kDifferent);
         } catch (...) {
             ::_exit(kFailed);
@@ -346,7 +346,7 @@ TEST_F(ThreadedMergeTest, MergesOnOneThreadWhenNoSecondCanStart)
     EXPECT_EQ(WEXITSTATUS(status), kSame);
 }
 
-TEST(CompareReplacementPairs, LongerFindFirstThenSmallerReplacement)
+TEST(compareReplacementPairs, LongerFindFirstThenSmallerReplacement)
 {
     struct Case {
         ReplacementPair first, second;
@@ -362,9 +362,9 @@ TEST(CompareReplacementPairs, LongerFindFirstThenSmallerReplacement)
         {{"ab", "x"}, {"cd", "x"}, 0},
     };
     for (const Case& c : cases) {
-        const int result = CompareReplacementPairs(c.first, c.second);
+        const int result = compareReplacementPairs(c.first, c.second);
         EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.first.first << " " << c.second.first;
-        const int reversed = CompareReplacementPairs(c.second, c.first);
+        const int reversed = compareReplacementPairs(c.second, c.first);
         EXPECT_EQ((reversed > 0) - (reversed < 0), -c.sign);
     }
 }

@@ -103,7 +103,7 @@ TEST(DelimitedFile, LoadsAFileIntoAnEmptiedList)
     TempDir dir;
     const CodePage cp(932);
     EntryList list = test::listOf({"OLD=entry"});
-    LoadDelimitedFile(dir.write("drop.csv", "IDS_A,old,new\r\n,find,put\r\n"), list, cp);
+    loadDelimitedFile(dir.write("drop.csv", "IDS_A,old,new\r\n,find,put\r\n"), list, cp);
     EXPECT_EQ(linesOf(list), (Lines{"IDS_A=new", "find=put"}));
 }
 
@@ -113,15 +113,15 @@ TEST(DelimitedFile, FileThatCannotBeOpenedFailsWithItsFullPath)
     const CodePage cp(932);
     EntryList list = test::listOf({"OLD=entry"});
     const std::string missing = dir.path("missing.csv");
-    EXPECT_FAILURE(LoadDelimitedFile(missing, list, cp),
+    EXPECT_FAILURE(loadDelimitedFile(missing, list, cp),
                    "ファイル \"" + missing + "\" は開けません。指定されたファイルが見つかりません");
     EXPECT_TRUE(list.empty());
 
-    EXPECT_FAILURE(LoadDelimitedFile(dir.path(""), list, cp),
+    EXPECT_FAILURE(loadDelimitedFile(dir.path(""), list, cp),
                    "ファイル \"" + dir.path("") + "\" は開けません。指定されたパスはフォルダーです");
 
     const std::string relative = "quillane-no-such-file.csv";
-    EXPECT_FAILURE(LoadDelimitedFile(relative, list, cp),
+    EXPECT_FAILURE(loadDelimitedFile(relative, list, cp),
                    "ファイル \"" + (std::filesystem::current_path() / relative).string() +
                        "\" は開けません。指定されたファイルが見つかりません");
 }

@@ -29,7 +29,7 @@ protected:
         EntryList combined;
         for (const Lines& file : files) {
             EntryList perFile = listOf(file);
-            MergeEntryLists(perFile, combined, cmp);
+            mergeEntryLists(perFile, combined, cmp);
         }
         return linesOf(combined);
     }
@@ -73,7 +73,7 @@ TEST_F(DropProcessingTest, PerFileListKeepsWhatItDidNotGiveUp)
 {
     EntryList combined = listOf({"IDS_A=old"});
     EntryList perFile = listOf({"IDS_C=c", "ids_a=new", "IDS_B=b"});
-    MergeEntryLists(perFile, combined, cmp);
+    mergeEntryLists(perFile, combined, cmp);
     EXPECT_EQ(linesOf(perFile), (Lines{"IDS_B=b", "IDS_C=c"}));
     EXPECT_EQ(linesOf(combined), (Lines{"IDS_A=new", "IDS_B=b", "IDS_C=c"}));
 }

@@ -97,7 +97,7 @@ protected:
         RecordingFeedback feedback;
         feedback.status = "shown before";
 
-        EXPECT_FAILURE(SaveTable(path, m_table, feedback), message);
+        EXPECT_FAILURE(saveTable(path, m_table, feedback), message);
 
         if (folderExists) {
             EXPECT_EQ(namesIn(parent), filesBefore);  // no temporary file left behind
@@ -139,12 +139,12 @@ TEST_F(FailureInjection, SaveIntoAnImmutableFolderWritesOnlyItsFileInPlace)
     const std::string path = folder("locked") + "/backup.str";
     std::ofstream(path, std::ios::binary) << kOldTable;
     RecordingFeedback feedback;
-    SaveTable(m_dir.path("expected.str"), m_table, feedback);
+    saveTable(m_dir.path("expected.str"), m_table, feedback);
     const ImmutableFlag locked(m_dir.path("locked"));
     if (!locked.isSet())
         GTEST_SKIP() << kNoImmutable;
     expectSaveFails(m_dir.path("locked/new.str"), kAccessDenied);
-    SaveTable(path, m_table, feedback);
+    saveTable(path, m_table, feedback);
     EXPECT_EQ(readFile(path), readFile(m_dir.path("expected.str")));
     EXPECT_EQ(namesIn(m_dir.path("locked")), std::set<std::string>{"backup.str"});
 }
@@ -192,7 +192,7 @@ TEST_F(FailureInjection, LoadingAFileWithoutReadPermissionKeepsTheRows)
     RecordingFeedback feedback;
     feedback.status = "shown before";
 
-    EXPECT_FAILURE(LoadTable(path, m_table, m_codePage, feedback), kAccessDenied);
+    EXPECT_FAILURE(loadTable(path, m_table, m_codePage, feedback), kAccessDenied);
 
     EXPECT_EQ(rowsOf(m_table), rowsBefore);
     EXPECT_EQ(feedback.status, "shown before");
@@ -200,7 +200,7 @@ TEST_F(FailureInjection, LoadingAFileWithoutReadPermissionKeepsTheRows)
 
     EntryList entries;
     entries.append("IDS_X=left over");
-    EXPECT_FAILURE(LoadDelimitedFile(path, entries, m_codePage),
+    EXPECT_FAILURE(loadDelimitedFile(path, entries, m_codePage),
                    "ファイル \"" + path + "\" は開けません。アクセスが拒否されました");
     EXPECT_TRUE(entries.empty());
 }
@@ -245,13 +245,13 @@ TEST_F(FailureInjection, DevicesAndPipesNeitherHangNorReadForever)
 
     EntryList entries;
     LoadStrFile(pipe, entries, m_codePage);
-    LoadDelimitedFile(pipe, entries, m_codePage);
+    loadDelimitedFile(pipe, entries, m_codePage);
     EXPECT_TRUE(entries.empty());
 
     for (const std::string device : {"/dev/zero", "/dev/urandom"}) {
         LoadStrFile(device, entries, m_codePage);
         EXPECT_TRUE(entries.empty());
-        EXPECT_FAILURE(LoadDelimitedFile(device, entries, m_codePage),
+        EXPECT_FAILURE(loadDelimitedFile(device, entries, m_codePage),
                        "ファイル \"" + device + "\" は開けません。指定されたパスはファイルではありません");
     }
 

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(RestoreRowsTest, RestoresAllRowsByTheirStatus)
 {
-    RestoreRows(table, true, feedback);
+    restoreRows(table, true, feedback);
     EXPECT_EQ(test::rowLines(table),
               (Lines{"   1||IDS_1|same|", "   2||IDS_2|old|", "   3||IDS_3|part x|",
                      "   5||IDS_5|untouched|kept from an earlier merge", "   6||IDS_6||"}));
@@ -53,7 +53,7 @@ TEST_F(RestoreRowsTest, RestoresAllRowsByTheirStatus)
 
     // A second restore finds nothing to undo but counts the rows again.
     const Lines restored = test::rowLines(table);
-    RestoreRows(table, true, feedback);
+    restoreRows(table, true, feedback);
     EXPECT_EQ(test::rowLines(table), restored);
     EXPECT_EQ(feedback.status, "復元：5");
 }
@@ -63,7 +63,7 @@ TEST_F(RestoreRowsTest, RestoresOnlyTheSelectedRows)
     for (const std::size_t position : {1, 3, 4}) {
         table.at(position).selected = true;
     }
-    RestoreRows(table, false, feedback);
+    restoreRows(table, false, feedback);
     EXPECT_EQ(test::rowLines(table),
               (Lines{"   1|同一|IDS_1|same|from an earlier merge", "   2||IDS_2|old|",
                      "   3|部置|IDS_3|part X|part x", "   5||IDS_5|untouched|kept from an earlier merge",
@@ -75,7 +75,7 @@ TEST_F(RestoreRowsTest, RestoresOnlyTheSelectedRows)
 TEST_F(RestoreRowsTest, NothingSelectedChangesNothing)
 {
     const Lines before = test::rowLines(table);
-    RestoreRows(table, false, feedback);
+    restoreRows(table, false, feedback);
     EXPECT_EQ(test::rowLines(table), before);
     EXPECT_EQ(feedback.status, "復元：0");
     EXPECT_EQ(feedback.beeps, 1);

@@ -135,7 +135,7 @@ TEST(RowTable, SortByKeyOrdersAsCompareRowsOnRandomRows)
     for (int key = -5; key <= 5; ++key) {
         table.sortByKey(key);
         for (std::size_t i = 1; i < table.count(); ++i) {
-            ASSERT_LE(CompareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0)
+            ASSERT_LE(compareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0)
                 << "key " << key;
         }
         ASSERT_EQ(allRows(), before) << "key " << key;

@@ -135,10 +135,10 @@ TEST(StrFile, Dequoting)
         {"\"\x95\x5c\"", "\x95\x5c"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ExtractQuotedValue(" \tValue \t " + c.after + " \t", cp), c.value) << c.after;
+        EXPECT_EQ(extractQuotedValue(" \tValue \t " + c.after + " \t", cp), c.value) << c.after;
     }
-    EXPECT_EQ(ExtractQuotedValue("\tID", cp), "");
-    EXPECT_EQ(ExtractQuotedValue("Value\t\"x\"", cp), "");  // a TAB is not the space
+    EXPECT_EQ(extractQuotedValue("\tID", cp), "");
+    EXPECT_EQ(extractQuotedValue("Value\t\"x\"", cp), "");  // a TAB is not the space
 }
 
 TEST(StrFile, WrittenTextsReadBackUnchanged)

@@ -27,7 +27,7 @@ TEST(TableFile, LoadsRowsNumberedInFileOrder)
     table.append("old", "row");
     table.at(0).previous = "x";
     RecordingFeedback feedback;
-    LoadTable(dir.write("t.str", kThreeEntries), table, cp, feedback);
+    loadTable(dir.write("t.str", kThreeEntries), table, cp, feedback);
 
     ASSERT_EQ(table.count(), 3u);
     EXPECT_EQ(table.at(0).number, 1);
@@ -56,13 +56,13 @@ TEST(TableFile, IdWithEqualsSplitsAtItsFirstEqualsAndSavesSplit)
     const CodePage cp;
     RowTable table(cp);
     RecordingFeedback feedback;
-    LoadTable(dir.write("t.str",
+    loadTable(dir.write("t.str",
                         "StringInfo\r\n\tID     \"IDS_A=B\"\r\n\tValue  \"C\"\r\n"
                         "StringInfo\r\n\tID     \"=x=\"\r\n\tValue  \"\"\r\n"),
               table, cp, feedback);
     EXPECT_EQ(test::rowLines(table), (std::vector<std::string>{"   1||IDS_A|B=C|", "   2|||x==|"}));
 
-    SaveTable(dir.path("out.str"), table, feedback);
+    saveTable(dir.path("out.str"), table, feedback);
     EXPECT_EQ(readFile(dir.path("out.str")), test::strText({{"IDS_A", "B=C"}, {"", "x=="}}));
 }
 
@@ -74,7 +74,7 @@ TEST(TableFile, FileWithoutEntriesGivesAnEmptyTable)
         RowTable table(cp);
         table.append("old", "row");
         RecordingFeedback feedback;
-        LoadTable(path, table, cp, feedback);
+        loadTable(path, table, cp, feedback);
         EXPECT_TRUE(table.empty());
         EXPECT_EQ(feedback.status, "読込件数：0");
         EXPECT_EQ(feedback.beeps, 1);
@@ -91,7 +91,7 @@ TEST(TableFile, FailedLoadKeepsTheRowsAndReportsNothing)
     feedback.status = "before";
     // A file that exists but cannot be read: here a folder named like a file cannot, so use a
     // path whose reading fails with a device error.
-    EXPECT_FAILURE(LoadTable("/proc/self/mem", table, cp, feedback), "I/O エラー (5)");
+    EXPECT_FAILURE(loadTable("/proc/self/mem", table, cp, feedback), "I/O エラー (5)");
     ASSERT_EQ(table.count(), 1u);
     EXPECT_EQ(table.at(0).id, "kept");
     EXPECT_EQ(feedback.status, "before");
@@ -108,7 +108,7 @@ TEST(TableFile, SavesRowsInDisplayOrder)
     table.at(0).previous = "not written";
     table.clickColumn(2);
     RecordingFeedback feedback;
-    SaveTable(dir.path("out.str"), table, feedback);
+    saveTable(dir.path("out.str"), table, feedback);
     EXPECT_EQ(readFile(dir.path("out.str")), test::strText({{"IDS_A", "say \"\"a\"\""}, {"IDS_B", "b"}}));
     EXPECT_EQ(feedback.status, "書込件数：2");
     EXPECT_EQ(feedback.beeps, 1);

@@ -292,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RowTable before = sortedByRowNumber(table);
     EntryList combined = list;
     CountingFeedback feedback;
-    const MergeCounts counts = ApplyMergeList(combined, table, comparison, feedback);
+    const MergeCounts counts = applyMergeList(combined, table, comparison, feedback);
 
     FUZZ_CHECK(!feedback.m_visible && !table.isUpdating() && feedback.m_beeps == 1);
     FUZZ_CHECK(feedback.m_status == formatResultLine(counts));
@@ -302,10 +302,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(sameRows(table.rows(), *expected));
 
     RowTable selected = table;
-    RestoreRows(selected, false, feedback);
+    restoreRows(selected, false, feedback);
     Check::restoredSelected(table, selected);
     RowTable all = table;
-    RestoreRows(all, true, feedback);
+    restoreRows(all, true, feedback);
     check.restoredAll(table, all);
     return 0;
 }

@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CodePage& codePage = fuzz::codePageFor(data[0]);
     const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const std::string value = ExtractQuotedValue(line, codePage);
+    const std::string value = extractQuotedValue(line, codePage);
     FUZZ_CHECK(codePage.survivesRoundTrip(value));
-    FUZZ_CHECK(ExtractQuotedValue(strValueLine(value), codePage) == value);
+    FUZZ_CHECK(extractQuotedValue(strValueLine(value), codePage) == value);
 
     if (codePage.survivesRoundTrip(line))
-        FUZZ_CHECK(ExtractQuotedValue(strIdLine(line), codePage) == line);
+        FUZZ_CHECK(extractQuotedValue(strIdLine(line), codePage) == line);
     return 0;
 }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RowTable table(codePage);
     for (std::size_t i = 0; i < entries.count(); ++i)
         table.append(std::string(entries.idAt(i)), std::string(entries.textAt(i))).selected = true;
-    file.assign(CopySelectedRows(table, CopyMode::StrForm));
+    file.assign(copySelectedRows(table, CopyMode::StrForm));
     EntryList again;
     LoadStrFile(file.path(), again, codePage);
     checkSameAsEntries(again);

@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         EntryList perFile;
         LoadStrFile(paths.back(), perFile, codePage);
         if (perFile.empty())
-            LoadDelimitedFile(paths.back(), perFile, codePage);
+            loadDelimitedFile(paths.back(), perFile, codePage);
         if (!perFile.empty())
             defined &= plainFold(linesOf(perFile), expected, comparison);
     }

@@ -12,7 +12,7 @@
 
 #include "window_under_test.h"
 
-using quillane::TfmMain;
+using quillane::MainWindow;
 using quillane::test::WindowUnderTest;
 
 namespace {
@@ -34,7 +34,7 @@ private slots:
     void captionSizeAndFonts()
     {
         WindowUnderTest run;
-        TfmMain& window = run.window();
+        MainWindow& window = run.window();
         QCOMPARE(window.windowTitle(), QStringLiteral("Quillane v2.0"));
         QCOMPARE(window.size(), QSize(647, 560));
         QCOMPARE(window.font().family(), QStringLiteral("Tahoma"));

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         std::cout << "box: " << text.toStdString() << std::endl;
     };
     setup.yieldIntervalMs = 0;
-    quillane::TfmMain window(std::move(setup));
+    quillane::MainWindow window(std::move(setup));
 
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(QString::fromLocal8Bit(argv[3]))});

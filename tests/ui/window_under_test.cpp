@@ -47,7 +47,7 @@ void WindowUnderTest::start()
         failures.push_back({caption, text});
     };
     setup.yieldIntervalMs = 0;
-    m_window = std::make_unique<TfmMain>(std::move(setup));
+    m_window = std::make_unique<MainWindow>(std::move(setup));
     m_window->show();
     QCoreApplication::processEvents();
 }

@@ -50,7 +50,7 @@ public:
     void start();  // a run of the program: the window is created and shown
     void end();    // the end of the run: the window is destroyed
 
-    TfmMain& window() { return *m_window; }
+    MainWindow& window() { return *m_window; }
     QAction& action(const char* name);
     void trigger(const char* name);
     QString statusLine();
@@ -80,7 +80,7 @@ public:
 
 private:
     std::string m_filesFolder;  // empty: `folder`
-    std::unique_ptr<TfmMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 // Writes an STR file of the entries (UTF-8 here, Shift-JIS in the file).

@@ -249,7 +249,8 @@ void MainWindow::buildStatusBar()
     m_statusBar->installEventFilter(this);
 }
 
-QAction* MainWindow::createAction(const char* name, const char* category, const char* caption, Handler handler)
+QAction* MainWindow::createAction(const char* name, const char* category, const char* caption,
+                                  Handler handler)
 {
     auto* action = new QAction(QString::fromUtf8(caption), this);
     action->setObjectName(QString::fromLatin1(name));
@@ -262,13 +263,12 @@ QAction* MainWindow::createAction(const char* name, const char* category, const 
 
 void MainWindow::buildActions()
 {
-    m_openAction =
-        createAction("ActFileLoadStr", "ファイル", "STRファイルの読込", &MainWindow::openTable);
-    m_saveAction =
-        createAction("ActFileSaveStr", "ファイル", "STRファイルの保存", &MainWindow::saveTableAs);
+    m_openAction = createAction("ActFileLoadStr", "ファイル", "STRファイルの読込", &MainWindow::openTable);
+    m_saveAction = createAction("ActFileSaveStr", "ファイル", "STRファイルの保存", &MainWindow::saveTableAs);
     m_exitAction = createAction("AtFileExit", "ファイル", "終了", &MainWindow::exitProgram);
     m_selectAllAction = createAction("ActPopSelAll", "ポップアップ", "全選択", &MainWindow::selectAllRows);
-    m_unselectAllAction = createAction("ActPopUnSel", "ポップアップ", "選択解除", &MainWindow::unselectAllRows);
+    m_unselectAllAction =
+        createAction("ActPopUnSel", "ポップアップ", "選択解除", &MainWindow::unselectAllRows);
     m_copyIdsAction = createAction("ActPopCopyID", "ポップアップ", "IDをコピー", &MainWindow::copyIds);
     m_copyCurrentAction =
         createAction("ActPopCopyNew", "ポップアップ", "現テキストをコピー", &MainWindow::copyCurrentTexts);
@@ -278,12 +278,12 @@ void MainWindow::buildActions()
         createAction("ActPopCopyStr", "ポップアップ", "STR形式でコピー", &MainWindow::copyStrForm);
     m_copyCsvAction =
         createAction("ActPopCopyCSV", "ポップアップ", "CSV形式でコピー", &MainWindow::copyCsvForm);
-    m_deleteAllAction =
-        createAction("AtPopDeleteAll", "ポップアップ", "全消去", &MainWindow::deleteAllRows);
+    m_deleteAllAction = createAction("AtPopDeleteAll", "ポップアップ", "全消去", &MainWindow::deleteAllRows);
     m_deleteSelectedAction =
         createAction("ActPopDeleteSel", "ポップアップ", "削除", &MainWindow::deleteSelectedRows);
     // The two restore commands are in the action list but in no menu.
-    m_restoreSelectedAction = createAction("ActPopUndoSel", "ポップアップ", "元に戻す", &MainWindow::restoreSelectedRows);
+    m_restoreSelectedAction =
+        createAction("ActPopUndoSel", "ポップアップ", "元に戻す", &MainWindow::restoreSelectedRows);
     m_restoreAllAction =
         createAction("ActEditUndoAll", "編集", "すべて元に戻す", &MainWindow::restoreAllRows);
 }
@@ -297,23 +297,24 @@ void MainWindow::buildMenus()
     // The menu bar shows delete-all under a caption of its own.
     auto* deleteAllItem = new QAction(QStringLiteral("全削除"), edit);
     connect(deleteAllItem, &QAction::triggered, m_deleteAllAction, &QAction::trigger);
-    addMenuItems(*edit, {m_selectAllAction, m_unselectAllAction, nullptr, m_copyIdsAction, m_copyCurrentAction, m_copyPreviousAction,
-                         m_copyCsvAction, m_copyStrAction, nullptr, m_deleteSelectedAction, nullptr, deleteAllItem});
+    addMenuItems(*edit, {m_selectAllAction, m_unselectAllAction, nullptr, m_copyIdsAction,
+                         m_copyCurrentAction, m_copyPreviousAction, m_copyCsvAction, m_copyStrAction, nullptr,
+                         m_deleteSelectedAction, nullptr, deleteAllItem});
     for (QMenu* menu : {file, edit})
         menu->setFont(m_menuBar->font());
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopActBarList"));
-    addMenuItems(*m_popupMenu,
-                 {m_selectAllAction, m_unselectAllAction, nullptr, m_copyIdsAction, m_copyCurrentAction, m_copyPreviousAction,
-                  m_copyStrAction, m_copyCsvAction, nullptr, m_deleteSelectedAction, nullptr, m_deleteAllAction});
+    addMenuItems(*m_popupMenu, {m_selectAllAction, m_unselectAllAction, nullptr, m_copyIdsAction,
+                                m_copyCurrentAction, m_copyPreviousAction, m_copyStrAction, m_copyCsvAction,
+                                nullptr, m_deleteSelectedAction, nullptr, m_deleteAllAction});
 }
 
 // A file dialog with its filters, each a caption and, after a blank, the patterns in
 // parentheses: the dialog shows the captions alone, so "全てのファイル(*.*)" can list every
 // file ("*.*" alone would pass over names without a full stop).
 std::unique_ptr<QFileDialog> MainWindow::createFileDialog(const QString& name, const QString& title,
-                                                       const QStringList& filters)
+                                                          const QStringList& filters)
 {
     auto dialog = std::make_unique<QFileDialog>(this, title);
     dialog->setObjectName(name);

@@ -14,12 +14,6 @@ std::string_view idOfLine(std::string_view line)
     return equals == std::string_view::npos ? line : line.substr(0, equals);
 }
 
-std::string_view textOfLine(std::string_view line)
-{
-    const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? std::string_view() : line.substr(equals + 1);
-}
-
 void EntryList::clear()
 {
     m_bytes.clear();
@@ -101,12 +95,6 @@ void EntryList::replaceTextAt(std::size_t position, std::string_view text)
     m_bytes.append(m_bytes.data() + old.offset, old.idLength).append(1, '=').append(text);
     m_lines[position] = {offset, old.idLength, old.idLength + 1 + text.size()};
     m_sortedBy = kUnsorted;
-}
-
-void EntryList::deleteAt(std::size_t position)
-{
-    checkedLine(position);
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 void EntryList::sortByLines(const TextComparison& comparison, Feedback* feedback)

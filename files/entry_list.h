@@ -38,7 +38,6 @@ public:
     std::string_view idAt(std::size_t position) const;
     std::string_view textAt(std::size_t position) const;
     void replaceTextAt(std::size_t position, std::string_view text);
-    void deleteAt(std::size_t position);
 
     // Orders by whole lines with the locale's comparison ignoring case; ties in any order.
     // A list left unchanged since it was last sorted with the same comparison is not sorted again.
@@ -65,9 +64,8 @@ private:
     std::uint64_t m_sortedBy = kUnsorted;
 };
 
-// The ID and the text of a line: before and after its first "=". A line without "=" has
-// itself as ID and an empty text (no producer makes one).
+// The ID of a line: what stands before its first "=". A line without "=" is its own ID (no
+// producer makes one).
 std::string_view idOfLine(std::string_view line);
-std::string_view textOfLine(std::string_view line);
 
 }  // namespace quillane

@@ -48,23 +48,6 @@ void appendDequoted(std::string_view value, std::string& out, const CodePage& co
     }
 }
 
-// Appends the value of a keyword line to `out`. The line passes through UTF-16 as a whole
-// first, so that cutting and dequoting work on characters of valid text.
-void appendQuotedValue(std::string_view line, std::string& out, const CodePage& codePage)
-{
-    std::string converted;
-    if (!codePage.survivesRoundTrip(line)) {
-        converted = codePage.roundTrip(line);
-        line = converted;
-    }
-    line = trimBlanks(line);
-    const std::size_t space = codePage.find(line, ' ');
-    if (space == std::string_view::npos) {
-        return;
-    }
-    appendDequoted(trimBlanks(line.substr(space + 1)), out, codePage);
-}
-
 void appendQuoted(std::string& out, std::string_view text)
 {
     out += '"';
@@ -107,6 +90,23 @@ void splitAtFirstEquals(std::string& id, std::string& text)
 
 }  // namespace
 
+// The line passes through UTF-16 as a whole first, so that cutting and dequoting work on
+// characters of valid text.
+void appendQuotedValue(std::string_view line, std::string& out, const CodePage& codePage)
+{
+    std::string converted;
+    if (!codePage.survivesRoundTrip(line)) {
+        converted = codePage.roundTrip(line);
+        line = converted;
+    }
+    line = trimBlanks(line);
+    const std::size_t space = codePage.find(line, ' ');
+    if (space == std::string_view::npos) {
+        return;
+    }
+    appendDequoted(trimBlanks(line.substr(space + 1)), out, codePage);
+}
+
 std::string_view trimBlanks(std::string_view text)
 {
     std::size_t first = 0;
@@ -127,7 +127,7 @@ std::string quoted(std::string_view text)
     return out;
 }
 
-std::string strHeaderLine2(std::size_t count)
+std::string strCountLine(std::size_t count)
 {
     return "NumStrings " + std::to_string(count);
 }
@@ -144,13 +144,6 @@ std::string strValueLine(std::string_view text)
     std::string line;
     appendValueLine(line, text);
     return line;
-}
-
-std::string extractQuotedValue(std::string_view line, const CodePage& codePage)
-{
-    std::string value;
-    appendQuotedValue(line, value, codePage);
-    return value;
 }
 
 void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink,
@@ -183,15 +176,9 @@ void readStrFile(const std::string& path, const CodePage& codePage, const StrEnt
     }
 }
 
-void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage)
-{
-    readStrFile(path, codePage,
-                [&list](std::string_view id, std::string_view text) { list.append(id, text); });
-}
-
 void formatStrFile(std::size_t count, const StrEntryAt& entryAt, const StrTextSink& write)
 {
-    std::string chunk = "TXT\r\n" + strHeaderLine2(count) + "\r\n";
+    std::string chunk = "TXT\r\n" + strCountLine(count) + "\r\n";
     chunk.reserve(kChunkSize + 4096);
     // The texts of a sorted or merged table lie all over memory: each one is asked for a few
     // entries before it is written.
@@ -222,13 +209,6 @@ void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& 
     AtomicFileWriter writer(path);
     formatStrFile(count, entryAt, [&writer](std::string_view bytes) { writer.write(bytes); });
     writer.commit();
-}
-
-void SaveStrFile(const std::string& path, const EntryList& list, Feedback& feedback)
-{
-    writeStrFile(
-        path, list.count(), [&list](std::size_t i) { return std::pair(list.idAt(i), list.textAt(i)); },
-        feedback);
 }
 
 }  // namespace quillane

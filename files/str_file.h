@@ -8,31 +8,25 @@
 namespace quillane {
 
 class CodePage;
-class EntryList;
 class Feedback;
 
-// Appends "ID=text" for every complete StringInfo block of the file, in file order. A path
-// that names nothing, or a folder, adds nothing and is no failure. Throws Failure with the
-// file-error message when the file cannot be opened or read (entries read until then stay).
-void LoadStrFile(const std::string& path, EntryList& list, const CodePage& codePage);
-
-// The same reader handing each entry's ID and text to `sink` (the row table is filled without
-// building an entry list first), split as the entry line splits: the block `ID "A=B"` /
-// `Value "C"` gives the ID "A" and the text "B=C". `blockSize` is what the file is read in;
-// 0 leaves it to the reader (tests take small ones, so that lines straddle blocks).
+// Hands the ID and text of every complete StringInfo block of the file to `sink`, in file order,
+// split as an entry line splits: the block `ID "A=B"` / `Value "C"` gives the ID "A" and the
+// text "B=C". A path that names nothing, or a folder, gives nothing and is no failure. Throws
+// Failure with the file-error message when the file cannot be opened or read (entries handed
+// out until then stay with the sink). `blockSize` is what the file is read in; 0 leaves it to
+// the reader (tests take small ones, so that lines straddle blocks).
 using StrEntrySink = std::function<void(std::string_view id, std::string_view text)>;
 void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink,
                  std::size_t blockSize = 0);
 
-// The dequoted value after the first space of the trimmed keyword line; empty without a space.
-std::string extractQuotedValue(std::string_view line, const CodePage& codePage);
+// Appends to `out` the dequoted value after the first space of the trimmed keyword line;
+// nothing without a space.
+void appendQuotedValue(std::string_view line, std::string& out, const CodePage& codePage);
 
-// Writes the list in canonical form (CR LF after every line), replacing the file only once
-// everything was written. Yields once before writing. Throws Failure when it cannot.
-void SaveStrFile(const std::string& path, const EntryList& list, Feedback& feedback);
-
-// The same writer over any sequence of entries given by position (the row table saves its
-// rows without building an entry list first).
+// Writes the entries given by position in canonical form (CR LF after every line), replacing the
+// file only once everything was written. Yields once before writing. Throws Failure when it
+// cannot.
 using StrEntryAt = std::function<std::pair<std::string_view, std::string_view>(std::size_t position)>;
 void writeStrFile(const std::string& path, std::size_t count, const StrEntryAt& entryAt, Feedback& feedback);
 
@@ -48,7 +42,7 @@ std::string_view trimBlanks(std::string_view text);
 std::string quoted(std::string_view text);
 
 // The three lines of one block and the two header lines, without line ends.
-std::string strHeaderLine2(std::size_t count);    // "NumStrings <count>"
+std::string strCountLine(std::size_t count);      // "NumStrings <count>"
 std::string strIdLine(std::string_view id);       // TAB "ID     " quoted id
 std::string strValueLine(std::string_view text);  // TAB "Value  " quoted text
 

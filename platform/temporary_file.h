@@ -25,7 +25,6 @@ public:
     // folder apply). False, with errno set, when it cannot be created.
     bool create(int folder, std::string_view forName, std::string_view kind, mode_t mode);
 
-    bool exists() const { return m_file.isOpen(); }
     int fd() const { return m_file.get(); }
     const std::string& name() const { return m_name; }
 

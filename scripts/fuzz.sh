@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${1:-100000}
-targets=(load_str_file extract_quoted_value parse_delimited_text settings_file pair_replacer apply_merge_list
+targets=(read_str_file extract_quoted_value parse_delimited_text settings_file pair_replacer apply_merge_list
          read_dropped_files sort_rows)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \

@@ -24,7 +24,7 @@ std::string copySelectedRows(const RowTable& table, CopyMode mode)
         if (copied == 0)
             return text;
         appendLine(text, "TXT");
-        appendLine(text, strHeaderLine2(copied));
+        appendLine(text, strCountLine(copied));
     }
     for (const Row& row : table.rows()) {
         if (!row.selected)

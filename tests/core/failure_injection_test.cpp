@@ -21,6 +21,7 @@
 #include "support/file_system_faults.h"
 #include "support/operation_ended.h"
 #include "support/recording_feedback.h"
+#include "support/str_entries.h"
 #include "support/str_text.h"
 #include "support/temp_dir.h"
 #include "table/row_table.h"
@@ -244,12 +245,12 @@ TEST_F(FailureInjection, DevicesAndPipesNeitherHangNorReadForever)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
 
     EntryList entries;
-    LoadStrFile(pipe, entries, m_codePage);
+    test::appendStrEntries(pipe, entries, m_codePage);
     loadDelimitedFile(pipe, entries, m_codePage);
     EXPECT_TRUE(entries.empty());
 
     for (const std::string device : {"/dev/zero", "/dev/urandom"}) {
-        LoadStrFile(device, entries, m_codePage);
+        test::appendStrEntries(device, entries, m_codePage);
         EXPECT_TRUE(entries.empty());
         EXPECT_FAILURE(loadDelimitedFile(device, entries, m_codePage),
                        "ファイル \"" + device + "\" は開けません。指定されたパスはファイルではありません");

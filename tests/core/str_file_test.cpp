@@ -5,20 +5,24 @@
 #include "platform/code_page.h"
 #include "support/expect_failure.h"
 #include "support/recording_feedback.h"
+#include "support/str_entries.h"
 #include "support/temp_dir.h"
 
 namespace quillane {
 namespace {
 
+using test::appendStrEntries;
+using test::quotedValueOf;
 using test::RecordingFeedback;
 using test::TempDir;
+using test::writeStrEntries;
 
 std::vector<std::string> load(const std::string& content)
 {
     const CodePage cp;
     TempDir dir;
     EntryList list;
-    LoadStrFile(dir.write("t.str", content), list, cp);
+    appendStrEntries(dir.write("t.str", content), list, cp);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < list.count(); ++i) {
         lines.emplace_back(list.lineAt(i));
@@ -66,9 +70,9 @@ TEST(StrFile, WritesCanonicalBlocksSplittingIdsAtTheFirstEquals)
     TempDir dir;
     const CodePage cp;
     EntryList list;
-    LoadStrFile(dir.write("in.str", kMixedBlocks), list, cp);
+    appendStrEntries(dir.write("in.str", kMixedBlocks), list, cp);
     RecordingFeedback feedback;
-    SaveStrFile(dir.path("out.str"), list, feedback);
+    writeStrEntries(dir.path("out.str"), list, feedback);
     EXPECT_EQ(test::readFile(dir.path("out.str")), kCanonicalBlocks);
     EXPECT_EQ(feedback.yields, 1);
     EXPECT_EQ(load(kCanonicalBlocks), load(kMixedBlocks));
@@ -135,10 +139,10 @@ TEST(StrFile, Dequoting)
         {"\"\x95\x5c\"", "\x95\x5c"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(extractQuotedValue(" \tValue \t " + c.after + " \t", cp), c.value) << c.after;
+        EXPECT_EQ(quotedValueOf(" \tValue \t " + c.after + " \t", cp), c.value) << c.after;
     }
-    EXPECT_EQ(extractQuotedValue("\tID", cp), "");
-    EXPECT_EQ(extractQuotedValue("Value\t\"x\"", cp), "");  // a TAB is not the space
+    EXPECT_EQ(quotedValueOf("\tID", cp), "");
+    EXPECT_EQ(quotedValueOf("Value\t\"x\"", cp), "");  // a TAB is not the space
 }
 
 TEST(StrFile, WrittenTextsReadBackUnchanged)
@@ -151,9 +155,9 @@ TEST(StrFile, WrittenTextsReadBackUnchanged)
         list.append(line);
     }
     RecordingFeedback feedback;
-    SaveStrFile(dir.path("out.str"), list, feedback);
+    writeStrEntries(dir.path("out.str"), list, feedback);
     EntryList back;
-    LoadStrFile(dir.path("out.str"), back, cp);
+    appendStrEntries(dir.path("out.str"), back, cp);
     ASSERT_EQ(back.count(), list.count());
     for (std::size_t i = 0; i < list.count(); ++i) {
         EXPECT_EQ(back.lineAt(i), list.lineAt(i));
@@ -164,7 +168,7 @@ TEST(StrFile, EmptyListWritesTheHeaderAlone)
 {
     TempDir dir;
     RecordingFeedback feedback;
-    SaveStrFile(dir.path("out.str"), EntryList(), feedback);
+    writeStrEntries(dir.path("out.str"), EntryList(), feedback);
     EXPECT_EQ(test::readFile(dir.path("out.str")), "TXT\r\nNumStrings 0\r\n");
 }
 
@@ -174,8 +178,8 @@ TEST(StrFile, NothingThereOrAFolderIsNoFailure)
     const CodePage cp;
     EntryList list;
     list.append("kept=1");
-    LoadStrFile(dir.path("none.str"), list, cp);
-    LoadStrFile(dir.path(""), list, cp);
+    appendStrEntries(dir.path("none.str"), list, cp);
+    appendStrEntries(dir.path(""), list, cp);
     EXPECT_EQ(list.count(), 1u);
 }
 

@@ -7,6 +7,7 @@
 
 #include "files/str_file.h"
 #include "fuzz_support.h"
+#include "support/str_entries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -16,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CodePage& codePage = fuzz::codePageFor(data[0]);
     const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const std::string value = extractQuotedValue(line, codePage);
+    const std::string value = test::quotedValueOf(line, codePage);
     FUZZ_CHECK(codePage.survivesRoundTrip(value));
-    FUZZ_CHECK(extractQuotedValue(strValueLine(value), codePage) == value);
+    FUZZ_CHECK(test::quotedValueOf(strValueLine(value), codePage) == value);
 
     if (codePage.survivesRoundTrip(line))
-        FUZZ_CHECK(extractQuotedValue(strIdLine(line), codePage) == line);
+        FUZZ_CHECK(test::quotedValueOf(strIdLine(line), codePage) == line);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "fuzz_support.h"
 #include "merge/drop_processing.h"
 #include "platform/feedback.h"
+#include "support/str_entries.h"
 #include "token_text.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string decodeFile(FuzzedDataProvider& input)
 {
     const bool str = input.ConsumeBool();
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 6);
-    std::string file = str ? "TXT\r\n" + strHeaderLine2(count) + "\r\n" : "";
+    std::string file = str ? "TXT\r\n" + strCountLine(count) + "\r\n" : "";
     for (std::size_t i = 0; i < count; ++i) {
         const std::string id = fuzz::tokenText(input, 8);
         const std::string text = fuzz::tokenText(input, 8);
@@ -104,8 +105,8 @@ bool plainFold(std::vector<std::string> perFile, std::vector<std::string>& combi
         const auto found = std::find(perFileIds.begin(), perFileIds.end(), comparison.foldKey(id));
         if (found != perFileIds.end()) {
             const auto position = found - perFileIds.begin();
-            entry =
-                std::string(id) + "=" + std::string(textOfLine(perFile[static_cast<std::size_t>(position)]));
+            const std::string& line = perFile[static_cast<std::size_t>(position)];
+            entry = std::string(id) + "=" + line.substr(idOfLine(line).size() + 1);
             perFile.erase(perFile.begin() + position);
             perFileIds.erase(found);
         }
@@ -139,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         files[i].assign(decodeFile(input));
         paths.push_back(files[i].path());
         EntryList perFile;
-        LoadStrFile(paths.back(), perFile, codePage);
+        test::appendStrEntries(paths.back(), perFile, codePage);
         if (perFile.empty())
             loadDelimitedFile(paths.back(), perFile, codePage);
         if (!perFile.empty())

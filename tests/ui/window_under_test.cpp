@@ -14,6 +14,7 @@
 #include "files/str_file.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
+#include "support/str_entries.h"
 #include "ui/code_page_text.h"
 
 namespace quillane::test {
@@ -155,7 +156,7 @@ std::string writeStrFile(const TempDir& dir, const std::string& name,
         list.append(codePage.fromUtf8(id), codePage.fromUtf8(text));
     SilentFeedback feedback;
     const std::string path = dir.path(name);
-    SaveStrFile(path, list, feedback);
+    test::writeStrEntries(path, list, feedback);
     return path;
 }
 

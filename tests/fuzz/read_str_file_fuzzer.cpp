@@ -10,6 +10,7 @@
 #include "files/entry_list.h"
 #include "files/str_file.h"
 #include "fuzz_support.h"
+#include "support/str_entries.h"
 #include "table/clipboard_text.h"
 #include "table/row_table.h"
 
@@ -23,17 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.assign(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     EntryList entries;
-    LoadStrFile(file.path(), entries, codePage);
+    test::appendStrEntries(file.path(), entries, codePage);
     const auto checkSameAsEntries = [&entries](const EntryList& other) {
         FUZZ_CHECK(other.count() == entries.count());
         for (std::size_t i = 0; i < entries.count(); ++i)
             FUZZ_CHECK(other.lineAt(i) == entries.lineAt(i));
     };
     EntryList inSmallBlocks;
-    readStrFile(
-        file.path(), codePage,
-        [&inSmallBlocks](std::string_view id, std::string_view text) { inSmallBlocks.append(id, text); },
-        1 + data[0] / 4);
+    test::appendStrEntries(file.path(), inSmallBlocks, codePage, 1 + data[0] / 4);
     checkSameAsEntries(inSmallBlocks);
 
     RowTable table(codePage);
@@ -41,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table.append(std::string(entries.idAt(i)), std::string(entries.textAt(i))).selected = true;
     file.assign(copySelectedRows(table, CopyMode::StrForm));
     EntryList again;
-    LoadStrFile(file.path(), again, codePage);
+    test::appendStrEntries(file.path(), again, codePage);
     checkSameAsEntries(again);
     return 0;
 }

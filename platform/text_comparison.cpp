@@ -36,10 +36,6 @@ std::u16string foldCase(const std::u16string& text)
     return folded;
 }
 
-}  // namespace
-
-namespace {
-
 std::uint64_t newIdentity()
 {
     static std::atomic<std::uint64_t> made{0};

@@ -149,7 +149,7 @@ std::string strValueLine(std::string_view text)
 void readStrFile(const std::string& path, const CodePage& codePage, const StrEntrySink& sink,
                  std::size_t blockSize)
 {
-    if (!isExistingFile(path)) {
+    if (!isRegularFileOrPipe(path)) {
         return;
     }
     LineReader reader(path, blockSize);

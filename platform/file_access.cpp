@@ -159,7 +159,7 @@ std::string systemErrorText(int error)
     }
 }
 
-bool isExistingFile(const std::string& path)
+bool isRegularFileOrPipe(const std::string& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && isReadableKind(status.st_mode);

@@ -20,7 +20,7 @@ std::string fileErrorMessage(int error);
 std::string systemErrorText(int error);
 
 // True for a file the readers read: a regular file or a pipe (not a folder, not a device).
-bool isExistingFile(const std::string& path);
+bool isRegularFileOrPipe(const std::string& path);
 std::string absolutePath(const std::string& path);
 
 // The size of a regular file whose bytes are all stored: what reading it can be expected to

@@ -205,7 +205,7 @@ std::string SettingsFile::read(std::string_view section, std::string_view key,
                                std::string_view defaultValue) const
 {
     try {
-        if (!isExistingFile(m_path))
+        if (!isRegularFileOrPipe(m_path))
             return std::string(defaultValue);
         std::string content = readWholeFile(m_path, [](int) { return std::string(); });
         return readSettingsValue(content, section, key, defaultValue);
@@ -223,7 +223,7 @@ void SettingsFile::write(std::string_view section, std::string_view key, std::st
         throw cannotWrite;
     try {
         std::string content;
-        if (isExistingFile(m_path))
+        if (isRegularFileOrPipe(m_path))
             content = readWholeFile(m_path, [](int) { return std::string(); });
         AtomicFileWriter writer(m_path);
         writer.write(writeSettingsValue(content, section, key, value));

@@ -26,6 +26,7 @@
 #include "platform/failure.h"
 #include "platform/feedback.h"
 #include "platform/file_access.h"
+#include "platform/file_writer.h"
 #include "platform/memory_check.h"
 #include "platform/text_comparison.h"
 #include "startup/malloc_tuning.h"

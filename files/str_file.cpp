@@ -4,6 +4,7 @@
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "platform/file_access.h"
+#include "platform/file_writer.h"
 
 namespace quillane {
 

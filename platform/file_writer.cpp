@@ -1,3 +1,5 @@
+#include "platform/file_writer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -7,6 +7,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_access.h"
+#include "platform/file_writer.h"
 
 namespace quillane {
 

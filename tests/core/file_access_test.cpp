@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/file_access.h"
+#include "platform/file_writer.h"
 #include "support/expect_failure.h"
 #include "support/temp_dir.h"
 

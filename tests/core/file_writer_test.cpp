@@ -25,7 +25,7 @@
 #include <set>
 #include <tuple>
 
-#include "platform/file_access.h"
+#include "platform/file_writer.h"
 #include "support/expect_failure.h"
 #include "support/file_system_faults.h"
 #include "support/temp_dir.h"

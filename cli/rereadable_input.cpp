@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "files/delimited_file.h"
 #include "platform/failure.h"
 #include "platform/file_access.h"
 

@@ -122,16 +122,10 @@ void parseDelimitedText(std::string_view content, EntryList& list, const CodePag
     }
 }
 
-std::string openFailureMessage(const std::string& path, int error)
-{
-    return "ファイル \"" + absolutePath(path) + "\" は開けません。" + systemErrorText(error);
-}
-
 void loadDelimitedFile(const std::string& path, EntryList& list, const CodePage& codePage)
 {
     list.clear();
-    const std::string content =
-        readWholeFile(path, [&path](int error) { return openFailureMessage(path, error); });
+    const std::string content = readWholeFile(path);
     parseDelimitedText(content, list, codePage);
 }
 

@@ -15,8 +15,4 @@ void loadDelimitedFile(const std::string& path, EntryList& list, const CodePage&
 // The same on bytes in memory (everything after the reading of the file).
 void parseDelimitedText(std::string_view content, EntryList& list, const CodePage& codePage);
 
-// "ファイル \"<full path>\" は開けません。<system text>": the message of a file that cannot be
-// opened, for readers that name the file.
-std::string openFailureMessage(const std::string& path, int error);
-
 }  // namespace quillane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -12,14 +13,23 @@ public:
     explicit Failure(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The message of every failure for want of memory.
+inline constexpr const char* kOutOfMemoryMessage = "メモリが足りません";
+
+// The user-facing message for an operating-system error of reading or writing a file.
+std::string fileErrorMessage(int error);
+// A short Japanese text for an operating-system error, as shown after a failed open.
+std::string systemErrorText(int error);
+// "ファイル \"<full path>\" は開けません。<system text>": the message of a file that cannot be
+// opened, for readers that name the file.
+std::string openFailureMessage(const std::string& path, int error);
+
+// The message a front end shows for an exception that ended an operation: running out of
+// memory reads the same wherever it happened; any other exception gives its own text.
+std::string failureMessage(const std::exception& caught);
+
 // The text of the failure report: the message, with "." added when its last character sorts
 // after "." (so "…ません" gets one and "I/O エラー (5)" does not).
-inline std::string failureReportText(const std::string& message)
-{
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-        return message + ".";
-    }
-    return message;
-}
+std::string failureReportText(const std::string& message);
 
 }  // namespace quillane

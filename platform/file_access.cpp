@@ -103,62 +103,6 @@ ssize_t readSome(int fd, char* data, std::size_t size)
 
 }  // namespace
 
-std::string fileErrorMessage(int error)
-{
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return "ファイルが見つかりません";
-        case ENAMETOOLONG:
-        case EINVAL:
-            return "ファイル名の指定が間違っています";
-        case EMFILE:
-        case ENFILE:
-            return "オープンしたファイルが多すぎます";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return "ファイルへのアクセスが拒否されました";
-        default:
-            return "I/O エラー (" + std::to_string(error) + ")";
-    }
-}
-
-std::string systemErrorText(int error)
-{
-    switch (error) {
-        case ENOENT:
-            return "指定されたファイルが見つかりません";
-        case ENOTDIR:
-            return "指定されたパスが見つかりません";
-        case EACCES:
-        case EPERM:
-            return "アクセスが拒否されました";
-        case EISDIR:
-            return "指定されたパスはフォルダーです";
-        case ENODEV:
-            return "指定されたパスはファイルではありません";
-        case ENAMETOOLONG:
-            return "ファイル名が長すぎます";
-        case EMFILE:
-        case ENFILE:
-            return "開いているファイルが多すぎます";
-        case EIO:
-            return "入出力エラーが発生しました";
-        case ENOSPC:
-            return "ディスクに十分な空き領域がありません";
-        case EPIPE:
-            return "パイプは終了しました";
-        default: {
-            std::string text = std::strerror(error);
-            while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' ')) {
-                text.pop_back();
-            }
-            return text;
-        }
-    }
-}
-
 bool isRegularFileOrPipe(const std::string& path)
 {
     struct stat status {};
@@ -279,11 +223,11 @@ bool LineReader::next(std::string_view& line)
     return true;
 }
 
-std::string readWholeFile(const std::string& path, const std::function<std::string(int error)>& formatMessage)
+std::string readWholeFile(const std::string& path)
 {
     const int fd = openForReading(path);
     if (fd < 0) {
-        throw Failure(formatMessage(errno));
+        throw Failure(openFailureMessage(path, errno));
     }
     // Room for what a stored file holds, taken once; anything else grows as it is read, each
     // step checked against the memory there is.
@@ -298,7 +242,7 @@ std::string readWholeFile(const std::string& path, const std::function<std::stri
         for (;;) {
             const ssize_t n = readSome(fd, block.get(), blockSize);
             if (n < 0) {
-                throw Failure(formatMessage(errno));
+                throw Failure(openFailureMessage(path, errno));
             }
             if (n == 0) {
                 break;

@@ -2,17 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace quillane {
-
-// The user-facing message for an operating-system error of reading or writing a file.
-std::string fileErrorMessage(int error);
-// A short Japanese text for an operating-system error, as shown after a failed open.
-std::string systemErrorText(int error);
 
 // True for a file the readers read: a regular file or a pipe (not a folder, not a device).
 bool isRegularFileOrPipe(const std::string& path);
@@ -53,8 +47,7 @@ private:
 };
 
 // Reads a whole file (a delimited file is held in memory while it is cut into lines). Throws
-// Failure with `formatMessage(path, errno)` when it cannot be opened or read.
-std::string readWholeFile(const std::string& path,
-                          const std::function<std::string(int error)>& formatMessage);
+// Failure with openFailureMessage() when it cannot be opened or read.
+std::string readWholeFile(const std::string& path);
 
 }  // namespace quillane

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <new>
 #include <optional>
 #include <sstream>
 
@@ -97,14 +96,6 @@ void ensureMemoryFor(std::size_t bytes)
     if (!memoryAllows(bytes)) {
         throw Failure(kOutOfMemoryMessage);
     }
-}
-
-std::string failureMessage(const std::exception& caught)
-{
-    if (dynamic_cast<const std::bad_alloc*>(&caught) != nullptr) {
-        return kOutOfMemoryMessage;
-    }
-    return caught.what();
 }
 
 }  // namespace quillane

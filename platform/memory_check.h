@@ -1,13 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <exception>
-#include <string>
 
 namespace quillane {
-
-// The message of every failure for want of memory.
-inline constexpr const char* kOutOfMemoryMessage = "メモリが足りません";
 
 // Called before an allocation whose size the input decides. Throws
 // Failure(kOutOfMemoryMessage) when `bytes` more would not fit in the memory the machine has
@@ -17,9 +12,5 @@ inline constexpr const char* kOutOfMemoryMessage = "メモリが足りません"
 void ensureMemoryFor(std::size_t bytes);
 // The same test without the failure: for room that is only taken ahead to save time.
 bool memoryAllows(std::size_t bytes);
-
-// The message a front end shows for an exception that ended an operation: running out of
-// memory reads the same wherever it happened; any other exception gives its own text.
-std::string failureMessage(const std::exception& caught);
 
 }  // namespace quillane

@@ -208,7 +208,7 @@ std::string SettingsFile::read(std::string_view section, std::string_view key,
     try {
         if (!isRegularFileOrPipe(m_path))
             return std::string(defaultValue);
-        std::string content = readWholeFile(m_path, [](int) { return std::string(); });
+        std::string content = readWholeFile(m_path);
         return readSettingsValue(content, section, key, defaultValue);
     } catch (const std::exception&) {
         return std::string(defaultValue);
@@ -225,7 +225,7 @@ void SettingsFile::write(std::string_view section, std::string_view key, std::st
     try {
         std::string content;
         if (isRegularFileOrPipe(m_path))
-            content = readWholeFile(m_path, [](int) { return std::string(); });
+            content = readWholeFile(m_path);
         AtomicFileWriter writer(m_path);
         writer.write(writeSettingsValue(content, section, key, value));
         writer.commit();

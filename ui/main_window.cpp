@@ -28,7 +28,6 @@
 
 #include "platform/failure.h"
 #include "platform/feedback.h"
-#include "platform/memory_check.h"
 #include "platform/settings_file.h"
 #include "startup/malloc_tuning.h"
 #include "table/table_file.h"

@@ -5,16 +5,16 @@
 #include <cerrno>
 
 #include "platform/failure.h"
-#include "platform/file_access.h"
 
 namespace quillane {
 
 void refuseAllButRegularFiles(const std::string& path)
 {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+    if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
         return;
-    throw Failure("ファイル \"" + absolutePath(path) + "\" は開けません。" + systemErrorText(ENODEV));
+    }
+    throw Failure(openFailureMessage(path, ENODEV));
 }
 
 }  // namespace quillane

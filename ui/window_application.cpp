@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/failure.h"
-#include "platform/memory_check.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
 #include "ui/termination_signals.h"

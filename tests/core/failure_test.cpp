@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/failure.h"
@@ -23,6 +24,16 @@ TEST(FailureReportText, AddsAFullStopOnlyAfterACharacterAboveIt)
     for (const auto& c : cases) {
         EXPECT_EQ(failureReportText(c.message), c.text) << c.message;
     }
+}
+
+TEST(FailureTexts, FileErrorMessages)
+{
+    EXPECT_EQ(fileErrorMessage(ENOENT), "ファイルが見つかりません");
+    EXPECT_EQ(fileErrorMessage(ENAMETOOLONG), "ファイル名の指定が間違っています");
+    EXPECT_EQ(fileErrorMessage(EMFILE), "オープンしたファイルが多すぎます");
+    EXPECT_EQ(fileErrorMessage(EACCES), "ファイルへのアクセスが拒否されました");
+    EXPECT_EQ(fileErrorMessage(EROFS), "ファイルへのアクセスが拒否されました");
+    EXPECT_EQ(fileErrorMessage(ENOSPC), "I/O エラー (28)");
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/file_access.h"
 #include "platform/file_writer.h"
 #include "support/expect_failure.h"
@@ -15,16 +13,6 @@ namespace {
 
 using test::readFile;
 using test::TempDir;
-
-TEST(FileAccess, ErrorMessages)
-{
-    EXPECT_EQ(fileErrorMessage(ENOENT), "ファイルが見つかりません");
-    EXPECT_EQ(fileErrorMessage(ENAMETOOLONG), "ファイル名の指定が間違っています");
-    EXPECT_EQ(fileErrorMessage(EMFILE), "オープンしたファイルが多すぎます");
-    EXPECT_EQ(fileErrorMessage(EACCES), "ファイルへのアクセスが拒否されました");
-    EXPECT_EQ(fileErrorMessage(EROFS), "ファイルへのアクセスが拒否されました");
-    EXPECT_EQ(fileErrorMessage(ENOSPC), "I/O エラー (28)");
-}
 
 void writeAll(const std::string& path, const std::string& bytes)
 {
@@ -78,10 +66,11 @@ TEST(AtomicFileWriter, WritesThroughALinkToItsTarget)
 TEST(ReadWholeFile, ReadsOrReportsTheError)
 {
     TempDir dir;
-    const auto message = [](int error) { return "error " + std::to_string(error); };
-    EXPECT_EQ(readWholeFile(dir.write("a", "abc"), message), "abc");
-    EXPECT_FAILURE(readWholeFile(dir.path("none"), message), "error 2");
-    EXPECT_FAILURE(readWholeFile(dir.path(""), message), "error 21");
+    EXPECT_EQ(readWholeFile(dir.write("a", "abc")), "abc");
+    EXPECT_FAILURE(readWholeFile(dir.path("none")),
+                   "ファイル \"" + dir.path("none") + "\" は開けません。指定されたファイルが見つかりません");
+    EXPECT_FAILURE(readWholeFile(dir.path("")),
+                   "ファイル \"" + dir.path("") + "\" は開けません。指定されたパスはフォルダーです");
 }
 
 // Room is taken ahead only for what a file really stores: a sparse file may claim any size

@@ -10,7 +10,7 @@
 
 #include "merge/drop_processing.h"
 #include "platform/code_page.h"
-#include "platform/memory_check.h"
+#include "platform/failure.h"
 #include "platform/text_comparison.h"
 #include "support/recording_feedback.h"
 #include "support/temp_dir.h"

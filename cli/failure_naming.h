@@ -17,11 +17,11 @@ auto concerning(const std::string& path, Step&& step)
     try {
         return step();
     } catch (const Failure& failure) {
-        const std::string message = failure.what();
-        if (path != kStandardStream && message.find('"' + absolutePath(path) + '"') != std::string::npos) {
+        const std::string* named = failure.namedFile();
+        if (path != kStandardStream && named != nullptr && *named == absolutePath(path)) {
             throw;
         }
-        throw Failure((path == kStandardStream ? std::string("標準入力") : path) + ": " + message);
+        throw Failure((path == kStandardStream ? std::string("標準入力") : path) + ": " + failure.what());
     }
 }
 

@@ -45,10 +45,10 @@ void requireTable(const std::string& path)
         return;
     }
     if (::stat(path.c_str(), &status) != 0) {
-        throw Failure(openFailureMessage(path, errno));
+        throw openFailure(path, errno);
     }
     if (S_ISDIR(status.st_mode)) {
-        throw Failure(openFailureMessage(path, EISDIR));
+        throw openFailure(path, EISDIR);
     }
 }
 

@@ -64,9 +64,10 @@ std::string systemErrorText(int error)
     }
 }
 
-std::string openFailureMessage(const std::string& path, int error)
+Failure openFailure(const std::string& path, int error)
 {
-    return "ファイル \"" + absolutePath(path) + "\" は開けません。" + systemErrorText(error);
+    const std::string fullPath = absolutePath(path);
+    return Failure("ファイル \"" + fullPath + "\" は開けません。" + systemErrorText(error), fullPath);
 }
 
 std::string failureMessage(const std::exception& caught)

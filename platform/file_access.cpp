@@ -227,7 +227,7 @@ std::string readWholeFile(const std::string& path)
 {
     const int fd = openForReading(path);
     if (fd < 0) {
-        throw Failure(openFailureMessage(path, errno));
+        throw openFailure(path, errno);
     }
     // Room for what a stored file holds, taken once; anything else grows as it is read, each
     // step checked against the memory there is.
@@ -242,7 +242,7 @@ std::string readWholeFile(const std::string& path)
         for (;;) {
             const ssize_t n = readSome(fd, block.get(), blockSize);
             if (n < 0) {
-                throw Failure(openFailureMessage(path, errno));
+                throw openFailure(path, errno);
             }
             if (n == 0) {
                 break;

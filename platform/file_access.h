@@ -47,7 +47,7 @@ private:
 };
 
 // Reads a whole file (a delimited file is held in memory while it is cut into lines). Throws
-// Failure with openFailureMessage() when it cannot be opened or read.
+// openFailure() when it cannot be opened or read.
 std::string readWholeFile(const std::string& path);
 
 }  // namespace quillane

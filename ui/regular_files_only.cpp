@@ -14,7 +14,7 @@ void refuseAllButRegularFiles(const std::string& path)
     if (::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
         return;
     }
-    throw Failure(openFailureMessage(path, ENODEV));
+    throw openFailure(path, ENODEV);
 }
 
 }  // namespace quillane

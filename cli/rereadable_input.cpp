@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
 #include "platform/failure.h"
 #include "platform/file_access.h"
+#include "platform/file_descriptor.h"
 
 namespace quillane {
 
@@ -25,56 +26,22 @@ bool isPipe(const std::string& path)
 
 // Opens a pipe as the readers do: without waiting for a writer (a pipe that has none reads as
 // empty), then reading with waits.
-int openPipe(const std::string& path)
+FileDescriptor openPipe(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    FileDescriptor pipe(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!pipe.isOpen()) {
         throw openFailure(path, errno);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-// Closes the descriptor it holds, unless it was released.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-void writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno != EINTR) {
-            throw Failure(fileErrorMessage(errno));
-        }
-        if (written > 0) {
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-    }
+    ::fcntl(pipe.get(), F_SETFL, ::fcntl(pipe.get(), F_GETFL) & ~O_NONBLOCK);
+    return pipe;
 }
 
 // Copies everything `input` gives into a new file in memory, which stays open until the
 // process ends; returns its descriptor.
 int copyIntoMemory(int input)
 {
-    Descriptor copy(::memfd_create("quillane-input", MFD_CLOEXEC));
-    if (copy.get() < 0) {
+    FileDescriptor copy(::memfd_create("quillane-input", MFD_CLOEXEC));
+    if (!copy.isOpen()) {
         throw Failure(fileErrorMessage(errno));
     }
     std::vector<char> block(1 << 20);
@@ -86,8 +53,8 @@ int copyIntoMemory(int input)
         if (got < 0 && errno != EINTR) {
             throw Failure(fileErrorMessage(errno));
         }
-        if (got > 0) {
-            writeAll(copy.get(), block.data(), static_cast<std::size_t>(got));
+        if (got > 0 && !writeAll(copy.get(), std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+            throw Failure(fileErrorMessage(errno));
         }
     }
 }
@@ -100,8 +67,7 @@ std::string rereadablePath(const std::string& path)
     if (path == kStandardStream) {
         copy = copyIntoMemory(STDIN_FILENO);
     } else if (isPipe(path)) {
-        const Descriptor input(openPipe(path));
-        copy = copyIntoMemory(input.get());
+        copy = copyIntoMemory(openPipe(path).get());
     } else {
         return path;
     }

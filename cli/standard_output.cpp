@@ -12,15 +12,8 @@ namespace quillane {
 
 void writeStandardOutput(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw Failure("標準出力: " + systemErrorText(errno));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (!writeAll(STDOUT_FILENO, bytes)) {
+        throw Failure("標準出力: " + systemErrorText(errno));
     }
 }
 

@@ -34,26 +34,27 @@ int notReadableError(mode_t mode)
     return S_ISDIR(mode) ? EISDIR : ENODEV;
 }
 
-int openForReading(const std::string& path)
+// The file opened for reading; not open, with errno set, when it cannot be.
+FileDescriptor openForReading(const std::string& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && !isReadableKind(status.st_mode)) {
         errno = notReadableError(status.st_mode);
-        return -1;
+        return FileDescriptor();
     }
     // Opening does not wait: a named pipe without a writer would wait for one for ever, and
     // reads as empty instead. Reading waits as usual.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return -1;
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.isOpen()) {
+        return file;
     }
-    if (::fstat(fd, &status) == 0 && !isReadableKind(status.st_mode)) {
-        ::close(fd);
+    if (::fstat(file.get(), &status) == 0 && !isReadableKind(status.st_mode)) {
+        file.reset();
         errno = notReadableError(status.st_mode);
-        return -1;
+        return file;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    return file;
 }
 
 // The block to read a file in: a small file gets one of about its own size, not a whole
@@ -103,6 +104,21 @@ ssize_t readSome(int fd, char* data, std::size_t size)
 
 }  // namespace
 
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 bool isRegularFileOrPipe(const std::string& path)
 {
     struct stat status {};
@@ -122,21 +138,14 @@ std::uint64_t storedFileSize(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 ? storedSize(status) : 0;
 }
 
-LineReader::LineReader(const std::string& path, std::size_t blockSize)
+LineReader::LineReader(const std::string& path, std::size_t blockSize) : m_file(openForReading(path))
 {
-    m_fd = openForReading(path);
-    if (m_fd < 0) {
+    if (!m_file.isOpen()) {
         throw Failure(fileErrorMessage(errno));
     }
-    m_capacity = blockSize != 0 ? blockSize : blockSizeFor(m_fd);  // grow() adds when a line needs more
+    m_capacity =
+        blockSize != 0 ? blockSize : blockSizeFor(m_file.get());  // grow() adds when a line needs more
     m_buffer = uninitializedBytes(m_capacity);
-}
-
-LineReader::~LineReader()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
 }
 
 // Moves what is left to the front and reads more behind it; false when nothing more came.
@@ -153,7 +162,7 @@ bool LineReader::fill()
     if (m_end == m_capacity) {
         grow();
     }
-    const ssize_t n = readSome(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
+    const ssize_t n = readSome(m_file.get(), m_buffer.get() + m_end, m_capacity - m_end);
     if (n < 0) {
         throw Failure(fileErrorMessage(errno));
     }
@@ -225,42 +234,35 @@ bool LineReader::next(std::string_view& line)
 
 std::string readWholeFile(const std::string& path)
 {
-    const int fd = openForReading(path);
-    if (fd < 0) {
+    const FileDescriptor file = openForReading(path);
+    if (!file.isOpen()) {
         throw openFailure(path, errno);
     }
     // Room for what a stored file holds, taken once; anything else grows as it is read, each
     // step checked against the memory there is.
+    struct stat status {};
+    const auto stored = ::fstat(file.get(), &status) == 0 ? static_cast<std::size_t>(storedSize(status)) : 0;
+    ensureMemoryFor(stored);
     std::string content;
-    try {
-        struct stat status {};
-        const auto stored = ::fstat(fd, &status) == 0 ? static_cast<std::size_t>(storedSize(status)) : 0;
-        ensureMemoryFor(stored);
-        content.reserve(stored);
-        const std::size_t blockSize = blockSizeFor(fd);
-        const std::unique_ptr<char[]> block = uninitializedBytes(blockSize);
-        for (;;) {
-            const ssize_t n = readSome(fd, block.get(), blockSize);
-            if (n < 0) {
-                throw openFailure(path, errno);
-            }
-            if (n == 0) {
-                break;
-            }
-            if (content.size() + static_cast<std::size_t>(n) > content.capacity()) {
-                const std::size_t room =
-                    std::max(2 * content.capacity(), content.size() + static_cast<std::size_t>(n));
-                ensureMemoryFor(room);
-                content.reserve(room);
-            }
-            content.append(block.get(), static_cast<std::size_t>(n));
+    content.reserve(stored);
+    const std::size_t blockSize = blockSizeFor(file.get());
+    const std::unique_ptr<char[]> block = uninitializedBytes(blockSize);
+    for (;;) {
+        const ssize_t n = readSome(file.get(), block.get(), blockSize);
+        if (n < 0) {
+            throw openFailure(path, errno);
         }
-    } catch (...) {
-        ::close(fd);
-        throw;
+        if (n == 0) {
+            return content;
+        }
+        if (content.size() + static_cast<std::size_t>(n) > content.capacity()) {
+            const std::size_t room =
+                std::max(2 * content.capacity(), content.size() + static_cast<std::size_t>(n));
+            ensureMemoryFor(room);
+            content.reserve(room);
+        }
+        content.append(block.get(), static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    return content;
 }
 
 }  // namespace quillane

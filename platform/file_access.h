@@ -6,7 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
+
 namespace quillane {
+
+// Writes all of `bytes` to the descriptor, going on after interruptions and partial writes.
+// False, with errno set, when a write fails.
+bool writeAll(int fd, std::string_view bytes);
 
 // True for a file the readers read: a regular file or a pipe (not a folder, not a device).
 bool isRegularFileOrPipe(const std::string& path);
@@ -26,9 +32,6 @@ public:
     // Blocks of `blockSize` bytes; 0 for the usual: a megabyte, or about the size of a smaller
     // file.
     explicit LineReader(const std::string& path, std::size_t blockSize = 0);
-    ~LineReader();
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
 
     // The next line, or false at the end of the file. The view lives until the next call.
     bool next(std::string_view& line);
@@ -37,7 +40,7 @@ private:
     bool fill();
     void grow();
 
-    int m_fd = -1;
+    FileDescriptor m_file;
     std::unique_ptr<char[]> m_buffer;  // never zeroed: only what was read is looked at
     std::size_t m_capacity = 0;
     std::size_t m_begin = 0;

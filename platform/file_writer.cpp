@@ -75,22 +75,6 @@ bool findPlace(int fd, const struct stat& status, const std::string& path, FileD
     return false;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes every byte of `from` over the start of `to`, both from their beginnings, and leaves
 // both at their beginnings again; returns how many, or -1 with errno set.
 off_t copyBytes(int from, int to)
@@ -105,7 +89,7 @@ off_t copyBytes(int from, int to)
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 || (n > 0 && !writeAll(to, block, static_cast<std::size_t>(n)))) {
+        if (n < 0 || (n > 0 && !writeAll(to, std::string_view(block, static_cast<std::size_t>(n))))) {
             return -1;
         }
         if (n == 0) {
@@ -278,7 +262,7 @@ void AtomicFileWriter::flush()
         return;
     }
     m_targetChanged = m_targetChanged || m_way == Way::InPlace;
-    if (!writeAll(m_out, m_buffer.data(), m_buffer.size())) {
+    if (!writeAll(m_out, m_buffer)) {
         fail(errno);
     }
     if (m_way == Way::Replace) {

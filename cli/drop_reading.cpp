@@ -17,13 +17,7 @@ EntryList readDrop(const std::vector<std::string>& paths, const TextComparison& 
 {
     EntryList combined;
     for (const std::string& path : paths) {
-        EntryList entries =
-            concerning(path, [&] { return readDroppedFiles({rereadablePath(path)}, comparison, feedback); });
-        if (combined.empty()) {
-            combined = std::move(entries);
-        } else if (!entries.empty()) {
-            mergeEntryLists(entries, combined, comparison);
-        }
+        concerning(path, [&] { foldDroppedFile(rereadablePath(path), combined, comparison, feedback); });
     }
     return combined;
 }

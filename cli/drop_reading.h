@@ -13,8 +13,8 @@ class Feedback;
 class TextComparison;
 
 // Reads the files of one drop as the window reads them and folds them, in their order, into
-// one combined list. Each file is read on its own, so that a failure names its file; a pipe
-// or standard input is read once into memory first.
+// one combined list. A failure names its file; a pipe or standard input is read once into
+// memory first.
 EntryList readDrop(const std::vector<std::string>& paths, const TextComparison& comparison,
                    Feedback& feedback);
 

@@ -15,15 +15,15 @@ namespace {
 // Both lists are sorted first, so the combined list ends in sorted order with the new IDs of
 // each file behind the older ones: the order in which rows are added later. An entry keeps its
 // own ID (letter case included) and takes the later file's text, an empty one included.
-void fold(EntryList& perFile, EntryList& combined, const TextComparison& comparison, Feedback* feedback)
+void fold(EntryList& perFile, EntryList& combined, const TextComparison& comparison, Feedback& feedback)
 {
-    perFile.sortByLines(comparison, feedback);
+    perFile.sortByLines(comparison, &feedback);
     if (combined.empty()) {
         std::swap(combined, perFile);  // sorted as it is: the next file need not sort it again
         return;
     }
-    combined.sortByLines(comparison, feedback);
-    EntryIndex index(perFile, comparison, feedback);
+    combined.sortByLines(comparison, &feedback);
+    EntryIndex index(perFile, comparison, &feedback);
     for (std::size_t i = 0; i < combined.count(); ++i) {
         if (const auto found = index.find(combined.idAt(i))) {
             combined.replaceTextAt(i, perFile.textAt(*found));
@@ -39,35 +39,29 @@ void fold(EntryList& perFile, EntryList& combined, const TextComparison& compari
 
 }  // namespace
 
-void mergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparison& comparison)
+void foldDroppedFile(const std::string& path, EntryList& combined, const TextComparison& comparison,
+                     Feedback& feedback)
 {
-    const std::size_t earlier = combined.count();
-    fold(perFile, combined, comparison, nullptr);
-
-    // The per-file list keeps, sorted, what it did not give up: the entries appended last.
-    perFile.clear();
-    for (std::size_t i = earlier; i < combined.count(); ++i) {
-        perFile.append(combined.lineAt(i));
+    const CodePage& codePage = comparison.codePage();
+    EntryList perFile;
+    readStrFile(path, codePage, [&perFile, &feedback](std::string_view id, std::string_view text) {
+        perFile.append(id, text);
+        feedback.yield();
+    });
+    if (perFile.empty()) {
+        loadDelimitedFile(path, perFile, codePage);
+    }
+    if (!perFile.empty()) {
+        fold(perFile, combined, comparison, feedback);
     }
 }
 
 EntryList readDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
                            Feedback& feedback)
 {
-    const CodePage& codePage = comparison.codePage();
     EntryList combined;
     for (const std::string& path : paths) {
-        EntryList perFile;
-        readStrFile(path, codePage, [&perFile, &feedback](std::string_view id, std::string_view text) {
-            perFile.append(id, text);
-            feedback.yield();
-        });
-        if (perFile.empty()) {
-            loadDelimitedFile(path, perFile, codePage);
-        }
-        if (!perFile.empty()) {
-            fold(perFile, combined, comparison, &feedback);
-        }
+        foldDroppedFile(path, combined, comparison, feedback);
     }
     return combined;
 }

@@ -12,14 +12,16 @@ class Feedback;
 class RowTable;
 class TextComparison;
 
-// Folds one file's entries into the combined list: both are sorted by whole lines, each
-// combined entry takes the text of the first per-file entry with an equal ID (keeping its own
-// ID and place), and the per-file entries left over are appended in their sorted order.
-void mergeEntryLists(EntryList& perFile, EntryList& combined, const TextComparison& comparison);
+// One file of a drop: reads it as STR and, when that gives no entry, as delimited text, and
+// folds its entries into the combined list. Both are sorted by whole lines, each combined entry
+// takes the text of the first of the file's entries with an equal ID (keeping its own ID and
+// place), and the file's entries left over are appended in their sorted order. A reader
+// failure is thrown before the combined list is touched. Yields to `feedback` while it reads
+// and sorts, so that a window stays drawn.
+void foldDroppedFile(const std::string& path, EntryList& combined, const TextComparison& comparison,
+                     Feedback& feedback);
 
-// Reads the files of one drop in order, each as STR and, when that gives no entry, as
-// delimited text, and folds them into one combined list. A reader failure is thrown.
-// Yields to `feedback` while it reads and sorts, so that a window stays drawn.
+// Reads the files of one drop in order and folds them into one combined list.
 EntryList readDroppedFiles(const std::vector<std::string>& paths, const TextComparison& comparison,
                            Feedback& feedback);
 

@@ -17,21 +17,25 @@ namespace quillane {
 namespace {
 
 using test::linesOf;
-using test::listOf;
 using test::strText;
 using Lines = std::vector<std::string>;
 
 class DropProcessingTest : public ::testing::Test {
 protected:
-    // Folds the files' entry lists one after the other, as a drop does.
+    // Reads one drop of STR files, each holding the entry lines given for it.
     Lines fold(const std::vector<Lines>& files)
     {
-        EntryList combined;
+        std::vector<std::string> paths;
         for (const Lines& file : files) {
-            EntryList perFile = listOf(file);
-            mergeEntryLists(perFile, combined, cmp);
+            std::vector<std::pair<std::string, std::string>> entries;
+            for (const std::string& line : file) {
+                const std::size_t equals = line.find('=');
+                entries.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+            }
+            paths.push_back(dir.write("drop" + std::to_string(paths.size()) + ".str", strText(entries)));
         }
-        return linesOf(combined);
+        test::RecordingFeedback feedback;
+        return linesOf(readDroppedFiles(paths, cmp, feedback));
     }
 
     CodePage cp{932};
@@ -67,15 +71,6 @@ TEST_F(DropProcessingTest, FoldsFilesLaterTextWinningEarlierIdKept)
     for (const Case& c : cases) {
         EXPECT_EQ(fold(c.files), c.combined) << c.what;
     }
-}
-
-TEST_F(DropProcessingTest, PerFileListKeepsWhatItDidNotGiveUp)
-{
-    EntryList combined = listOf({"IDS_A=old"});
-    EntryList perFile = listOf({"IDS_C=c", "ids_a=new", "IDS_B=b"});
-    mergeEntryLists(perFile, combined, cmp);
-    EXPECT_EQ(linesOf(perFile), (Lines{"IDS_B=b", "IDS_C=c"}));
-    EXPECT_EQ(linesOf(combined), (Lines{"IDS_A=new", "IDS_B=b", "IDS_C=c"}));
 }
 
 TEST_F(DropProcessingTest, ReadsEachFileAsStrOrElseAsDelimitedText)

@@ -5,19 +5,15 @@
 #include <algorithm>
 #include <exception>
 
+#include "cli/commands.h"
+
 namespace quillane {
 
 namespace {
 
-constexpr const char* kUsage = R"(使い方:
-  quillane-cli entries FILE... [OPTIONS]
-      FILE を一回のドロップと同じく読み（STR として、項目がなければ区切りテキストとして）、
-      指定順に一つの結合リストにまとめて標準出力に書きます（1 行 1 項目「ID=テキスト」）。
-  quillane-cli load TABLE [OPTIONS]
-      TABLE を読み込み、最後のステータス行を表示します。
-  quillane-cli merge TABLE DROP... [OPTIONS]
-      TABLE を読み込み、DROP を一回のドロップとしてマージし、結果行を表示します。
-
+// The usage text around the commands' own lines.
+constexpr const char* kUsageHead = "使い方:\n";
+constexpr const char* kUsageTail = R"(
   TABLE がないか、フォルダーなら失敗です（何も書きません）。空の表から始めるには TABLE に
   /dev/null か項目のないファイルを指定します。
   FILE、TABLE、DROP の - は標準入力です（一つのコマンドで一度だけ）。パイプと標準入力は
@@ -77,20 +73,23 @@ bool readsStandardInput(const std::string& path)
            path == "/proc/self/fd/0";
 }
 
-void checkOperands(const Options& options)
+// Takes the command and its files from the operands, and checks them against the command.
+void takeOperands(Options& options, const std::vector<std::string>& operands)
 {
-    if (options.command.empty()) {
+    if (operands.empty() || operands[0].empty()) {
         throw UsageError{"コマンドがありません"};
     }
-    if (options.command != "entries" && options.command != "load" && options.command != "merge") {
-        throw UsageError{"不明なコマンドです: " + options.command};
+    options.command = findCommand(operands[0]);
+    if (options.command == nullptr) {
+        throw UsageError{"不明なコマンドです: " + operands[0]};
     }
-    const std::size_t needed = options.command == "merge" ? 2 : 1;
-    if (options.files.size() < needed || (options.command == "load" && options.files.size() != 1)) {
+    const Command& command = *options.command;
+    options.files.assign(operands.begin() + 1, operands.end());
+    if (options.files.size() < command.fewestFiles || options.files.size() > command.mostFiles) {
         throw UsageError{"ファイルの数が合いません"};
     }
-    if (options.command == "entries" && (options.sortKey || options.rowsPath || options.outputPath)) {
-        throw UsageError{"entries にはオプション --sort, --rows, -o は使えません"};
+    if (!command.takesTableOptions && (options.sortKey || options.rowsPath || options.outputPath)) {
+        throw UsageError{std::string(command.name) + " にはオプション --sort, --rows, -o は使えません"};
     }
     // Standard input can be read once only: a second reader would find it empty.
     if (std::count_if(options.files.begin(), options.files.end(), readsStandardInput) > 1) {
@@ -103,9 +102,16 @@ void checkOperands(const Options& options)
 
 }  // namespace
 
-const char* usageText()
+const std::string& usageText()
 {
-    return kUsage;
+    static const std::string text = [] {
+        std::string usage = kUsageHead;
+        for (const Command& command : commands()) {
+            usage += command.usage;
+        }
+        return usage + kUsageTail;
+    }();
+    return text;
 }
 
 Options parseArguments(int argc, char** argv)
@@ -145,10 +151,10 @@ Options parseArguments(int argc, char** argv)
                 options.encoding = parseEncoding(optarg);
                 break;
             case 'h':
-                options.command = "help";
+                options.action = Options::Action::ShowUsage;
                 return options;
             case kVersion:
-                options.command = "version";
+                options.action = Options::Action::ShowVersion;
                 return options;
             case ':':
                 throw UsageError{std::string(argv[optind - 1]) + " に値がありません"};
@@ -160,11 +166,7 @@ Options parseArguments(int argc, char** argv)
         }
     }
     // The operands, which getopt_long has moved behind the options.
-    if (optind < argc) {
-        options.command = argv[optind];
-        options.files.assign(argv + optind + 1, argv + argc);
-    }
-    checkOperands(options);
+    takeOperands(options, std::vector<std::string>(argv + optind, argv + argc));
     return options;
 }
 

@@ -8,11 +8,15 @@
 
 namespace quillane {
 
+struct Command;
+
 // What the command line was asked to do.
 struct Options {
+    enum class Action { RunCommand, ShowUsage, ShowVersion };
     enum class Encoding { Table, Utf8 };
 
-    std::string command;  // "entries", "load", "merge", "help" or "version"
+    Action action = Action::RunCommand;
+    const Command* command = nullptr;  // a row of commands(), for RunCommand
     std::vector<std::string> files;
     std::optional<int> sortKey;
     std::optional<std::string> rowsPath;
@@ -35,6 +39,6 @@ inline constexpr const char* kStandardStream = "-";
 Options parseArguments(int argc, char** argv);
 
 // The usage text, ended by a line end.
-const char* usageText();
+const std::string& usageText();
 
 }  // namespace quillane

@@ -1,0 +1,195 @@
+#include "cli/commands.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/drop_reading.h"
+#include "cli/exit_without_freeing.h"
+#include "cli/failure_naming.h"
+#include "cli/options.h"
+#include "cli/rereadable_input.h"
+#include "cli/row_listing.h"
+#include "cli/standard_output.h"
+#include "cli/terminal_feedback.h"
+#include "files/entry_list.h"
+#include "merge/apply_merge_list.h"
+#include "platform/code_page.h"
+#include "platform/failure.h"
+#include "platform/feedback.h"
+#include "platform/file_writer.h"
+#include "platform/text_comparison.h"
+#include "table/row_table.h"
+#include "table/table_file.h"
+
+namespace quillane {
+
+namespace {
+
+// Without a table there is nothing to merge into: a mistyped name would load as an empty
+// table, and -o would save that over the file it meant to update. (The window loads a
+// missing file as an empty table; /dev/null gives one here.)
+void requireTable(const std::string& path)
+{
+    struct stat status {};
+    if (path == kStandardStream) {
+        return;
+    }
+    if (::stat(path.c_str(), &status) != 0) {
+        throw openFailure(path, errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw openFailure(path, EISDIR);
+    }
+}
+
+std::string encoded(std::string bytes, const Options& options, const CodePage& codePage)
+{
+    return options.encoding == Options::Encoding::Utf8 ? codePage.toUtf8(bytes) : bytes;
+}
+
+// Writes the bytes to the file, or to standard output for "-".
+void writeData(const std::string& path, const std::string& bytes)
+{
+    if (path == kStandardStream) {
+        writeStandardOutput(bytes);
+        return;
+    }
+    concerning(path, [&] {
+        AtomicFileWriter writer(path);
+        writer.write(bytes);
+        writer.commit();
+    });
+}
+
+void writeTable(const std::string& path, const RowTable& table)
+{
+    if (path == kStandardStream) {
+        formatTable(table, writeStandardOutput);
+        return;
+    }
+    concerning(path, [&] {
+        SilentFeedback feedback;
+        saveTable(path, table, feedback);
+    });
+}
+
+int listEntries(const Options& options, const CodePage& codePage)
+{
+    const TextComparison comparison(codePage);
+    EntryList entries;
+    {
+        TerminalFeedback feedback(codePage);
+        entries = readDrop(options.files, comparison, feedback);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < entries.count(); ++i) {
+        out += entries.lineAt(i);
+        out += "\r\n";
+    }
+    writeStandardOutput(encoded(std::move(out), options, codePage));
+    exitWithoutFreeing(0);
+    return 0;
+}
+
+// Loads the table, merges the drop when there is one, then applies the options in their
+// order and prints the last status or result line.
+int loadMergeAndWrite(const Options& options, const CodePage& codePage, DropReading* drop)
+{
+    const std::string& tablePath = options.files[0];
+    RowTable table(codePage);
+    std::string statusLine;
+    {
+        TerminalFeedback feedback(codePage);
+        concerning(tablePath, [&] { loadTable(rereadablePath(tablePath), table, codePage, feedback); });
+        statusLine = feedback.status();
+        if (drop != nullptr) {
+            // The merge begins by putting the rows in row-number order: done while the drop
+            // may still be read, it finds them in order.
+            sortRowsForMerge(table);
+            const TextComparison comparison(codePage);
+            EntryList entries = drop->combined();
+            applyMergeList(entries, table, comparison, feedback);
+            statusLine = feedback.status();
+        }
+    }
+    if (options.sortKey) {
+        table.sortByKey(*options.sortKey);
+    }
+    if (options.rowsPath) {
+        writeData(*options.rowsPath, encoded(listRows(table), options, codePage));
+    }
+    if (options.outputPath) {
+        writeTable(*options.outputPath, table);
+    }
+    // Standard output holds the data alone when it carries some.
+    statusLine += '\n';
+    if (options.rowsPath == kStandardStream || options.outputPath == kStandardStream) {
+        std::cerr << statusLine;
+    } else {
+        writeStandardOutput(statusLine);
+    }
+    exitWithoutFreeing(0);
+    return 0;
+}
+
+int loadCommand(const Options& options, const CodePage& codePage)
+{
+    requireTable(options.files[0]);
+    return loadMergeAndWrite(options, codePage, nullptr);
+}
+
+int mergeCommand(const Options& options, const CodePage& codePage)
+{
+    requireTable(options.files[0]);
+    // The dropped files are read while the table loads.
+    DropReading drop(std::vector<std::string>(options.files.begin() + 1, options.files.end()),
+                     options.codePage);
+    return loadMergeAndWrite(options, codePage, &drop);
+}
+
+constexpr Command kCommands[] = {
+    {.name = "entries",
+     .fewestFiles = 1,
+     .mostFiles = kAnyNumberOfFiles,
+     .takesTableOptions = false,
+     .run = listEntries,
+     .usage = "  quillane-cli entries FILE... [OPTIONS]\n"
+              "      FILE を一回のドロップと同じく読み（STR として、項目がなければ区切りテキストとして）、\n"
+              "      指定順に一つの結合リストにまとめて標準出力に書きます（1 行 1 項目「ID=テキスト」）。\n"},
+    {.name = "load",
+     .fewestFiles = 1,
+     .mostFiles = 1,
+     .takesTableOptions = true,
+     .run = loadCommand,
+     .usage = "  quillane-cli load TABLE [OPTIONS]\n"
+              "      TABLE を読み込み、最後のステータス行を表示します。\n"},
+    {.name = "merge",
+     .fewestFiles = 2,
+     .mostFiles = kAnyNumberOfFiles,
+     .takesTableOptions = true,
+     .run = mergeCommand,
+     .usage = "  quillane-cli merge TABLE DROP... [OPTIONS]\n"
+              "      TABLE を読み込み、DROP を一回のドロップとしてマージし、結果行を表示します。\n"},
+};
+
+}  // namespace
+
+std::span<const Command> commands()
+{
+    return kCommands;
+}
+
+const Command* findCommand(std::string_view name)
+{
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [name](const Command& command) { return command.name == name; });
+    return found != std::end(kCommands) ? found : nullptr;
+}
+
+}  // namespace quillane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <string_view>
+
+namespace quillane {
+
+class CodePage;
+struct Options;
+
+// A command of quillane-cli. The arguments are checked and the command is run from the same
+// row of one table, so that no command is known to the one and not to the other.
+struct Command {
+    std::string_view name;
+    std::size_t fewestFiles;
+    std::size_t mostFiles;   // kAnyNumberOfFiles for no limit
+    bool takesTableOptions;  // --sort, --rows and -o, which act on a loaded table
+    // Runs the command on checked options; returns the exit status. A failure is thrown.
+    int (*run)(const Options& options, const CodePage& codePage);
+    std::string_view usage;  // its lines of the usage text
+};
+
+inline constexpr std::size_t kAnyNumberOfFiles = std::numeric_limits<std::size_t>::max();
+
+// Every command, in the order the usage text shows them.
+std::span<const Command> commands();
+
+// The command of that name; null when there is none.
+const Command* findCommand(std::string_view name);
+
+}  // namespace quillane

@@ -384,5 +384,47 @@ TEST_F(SaveTest, ABlockDeviceIsRefused)
     EXPECT_FAILURE(save(disk, "x"), "I/O エラー (19)");
 }
 
+TEST(AtomicFileWriter, ReplacesTheFileKeepingItsMode)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("a.txt", "old");
+    ::chmod(path.c_str(), 0640);
+    save(path, "new");
+    EXPECT_EQ(readFile(path), "new");
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicFileWriter, AnUnfinishedWriteLeavesTheOldFile)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("a.txt", "old");
+    {
+        AtomicFileWriter writer(path);
+        writer.write(std::string(3 << 20, 'x'));
+    }  // never committed
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("")), {}), 1);  // no temporary left
+}
+
+TEST(AtomicFileWriter, FailuresCarryTheirMessage)
+{
+    test::TempDir dir;
+    EXPECT_FAILURE(save(dir.path("missing/a.txt"), "x"), "ファイルが見つかりません");
+    EXPECT_FAILURE(save(dir.path(""), "x"), "I/O エラー (21)");  // a folder
+    EXPECT_FAILURE(save("/dev/full", std::string(100, 'x')), "I/O エラー (28)");
+}
+
+TEST(AtomicFileWriter, WritesThroughALinkToItsTarget)
+{
+    test::TempDir dir;
+    const std::string target = dir.write("target.txt", "old");
+    std::filesystem::create_symlink(target, dir.path("link.txt"));
+    save(dir.path("link.txt"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.txt")));
+    EXPECT_EQ(readFile(target), "new");
+}
+
 }  // namespace
 }  // namespace quillane

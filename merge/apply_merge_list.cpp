@@ -1,6 +1,7 @@
 #include "merge/apply_merge_list.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -215,14 +216,6 @@ private:
     std::unique_ptr<PartialResults> m_partialResults;
 };
 
-void endMerge(RowTable& table, Feedback& feedback, const MergeCounts& counts)
-{
-    feedback.beep();
-    feedback.hideProgress();
-    table.endUpdate();
-    feedback.setStatus(formatResultLine(counts));
-}
-
 }  // namespace
 
 std::string formatResultLine(const MergeCounts& counts)
@@ -247,22 +240,28 @@ int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair&
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
-// The table is updated in one batch; whatever happens, the merge ends with a beep, the progress
-// hidden, the batch closed and the counts reached so far in the status line.
+// The table is updated in one batch. Whatever happens, the merge ends with a beep, the progress
+// hidden, the batch closed and the counts reached so far in the status line, in that order; a
+// failure then goes on to the caller.
 MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
                            Feedback& feedback)
 {
-    feedback.showProgress();
-    feedback.resetProgress();
-    table.beginUpdate();
     MergeCounts counts;
-    try {
-        MergePasses(combined, table, comparison, feedback, counts).run();
-    } catch (...) {
-        endMerge(table, feedback, counts);
-        throw;
+    std::exception_ptr failure;
+    {
+        BatchedUpdate update(table);
+        ProgressShown progress(feedback);
+        try {
+            MergePasses(combined, table, comparison, feedback, counts).run();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        feedback.beep();
     }
-    endMerge(table, feedback, counts);
+    feedback.setStatus(formatResultLine(counts));
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
     return counts;
 }
 

@@ -34,8 +34,9 @@ void sortRowsForMerge(RowTable& table);
 
 // Applies a combined list to the table: string entries (ID beginning with "IDS") replace the
 // text of the row with that ID or are added as rows; every other entry is a find/replace pair
-// for the rows that no string entry names. Consumes the list. Ends with a beep and the result
-// line, also when a failure passes through.
+// for the rows that no string entry names. Consumes the list. Runs in one batched update with
+// the progress shown, and ends with a beep and the result line, also when a failure passes
+// through.
 MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
                            Feedback& feedback);
 

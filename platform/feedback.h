@@ -44,4 +44,21 @@ private:
     long long m_maximum = 100;
 };
 
+// Shows the progress indicator at 0 for a scope and hides it when the scope ends, however it
+// ends: every operation that shows progress holds one.
+class ProgressShown {
+public:
+    explicit ProgressShown(Feedback& feedback) : m_feedback(feedback)
+    {
+        m_feedback.showProgress();
+        m_feedback.resetProgress();
+    }
+    ~ProgressShown() { m_feedback.hideProgress(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    Feedback& m_feedback;
+};
+
 }  // namespace quillane

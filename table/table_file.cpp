@@ -13,22 +13,6 @@ namespace quillane {
 
 namespace {
 
-// Hides the progress indicator when the operation ends, however it ends.
-class ProgressShown {
-public:
-    explicit ProgressShown(Feedback& feedback) : m_feedback(feedback)
-    {
-        m_feedback.showProgress();
-        m_feedback.resetProgress();
-    }
-    ~ProgressShown() { m_feedback.hideProgress(); }
-    ProgressShown(const ProgressShown&) = delete;
-    ProgressShown& operator=(const ProgressShown&) = delete;
-
-private:
-    Feedback& m_feedback;
-};
-
 // Regrowing the rows of a large table while it loads copies them again and again. Once the
 // first rows are read, the bytes they took tell how many rows the whole file likely holds,
 // and room for them is taken once: never more than the least bytes a block takes allows,

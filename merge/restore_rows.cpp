@@ -38,6 +38,7 @@ bool restoreRow(Row& row)
 // behind each deleted one.
 void restoreRows(RowTable& table, bool all, Feedback& feedback)
 {
+    BatchedUpdate update(table);
     feedback.setStatus("復元");
     std::vector<Row> rows;
     table.swapRows(rows);

@@ -5,8 +5,9 @@ namespace quillane {
 class Feedback;
 class RowTable;
 
-// Undoes the latest merge on the selected rows (or all rows): replaced texts come back, added
-// rows go, statuses are cleared. Ends with a beep and "復元：<visited rows>".
+// Undoes the latest merge on the selected rows (or all rows) in one batched update: replaced
+// texts come back, added rows go, statuses are cleared. Ends with a beep and
+// "復元：<visited rows>".
 void restoreRows(RowTable& table, bool all, Feedback& feedback);
 
 }  // namespace quillane

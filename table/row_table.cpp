@@ -222,8 +222,15 @@ void RowTable::deleteAt(std::size_t position)
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
+void RowTable::deleteAll()
+{
+    BatchedUpdate update(*this);
+    m_rows.clear();
+}
+
 void RowTable::deleteSelected()
 {
+    BatchedUpdate update(*this);
     std::erase_if(m_rows, [](const Row& row) { return row.selected; });
 }
 
@@ -252,6 +259,7 @@ void RowTable::sortByKey(int key)
 
 void RowTable::clickColumn(int column)
 {
+    BatchedUpdate update(*this);
     m_sortKey = std::abs(m_sortKey) == column + 1 ? -m_sortKey : column + 1;
     sortByKey(m_sortKey);
 }

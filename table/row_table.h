@@ -43,7 +43,8 @@ public:
     Reservation reserveInPlace(std::size_t extra);
 
     void deleteAt(std::size_t position);
-    void deleteAll() { m_rows.clear(); }
+    // The two deletions a user asks for, each in one batched update.
+    void deleteAll();
     void deleteSelected();
 
     void selectAll(bool selected);
@@ -55,10 +56,13 @@ public:
     // The sort key of the last header click: 0 at start, changed by clickColumn only.
     int sortKey() const { return m_sortKey; }
     // A click on the header of column c: negates the key when |key| is c + 1, else sets it
-    // to c + 1; then sorts by it.
+    // to c + 1; then sorts by it, in one batched update.
     void clickColumn(int column);
 
-    // A counted bracket; the observer hears the outermost begin and end.
+    // A counted bracket; the observer hears the outermost begin and end. Whatever changes the
+    // rows as a whole opens it around its own work: the operations (load, merge, restore) and
+    // the commands above (deletions, column clicks). Their callers open none; the steps they
+    // are made of (append, at, swapRows, sortByKey) open none either.
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const { return m_updateDepth > 0; }

@@ -10,9 +10,10 @@ class CodePage;
 class Feedback;
 class RowTable;
 
-// Replaces every row with the entries of an STR file, numbered from 1 in file order, and ends
-// with a beep and "読込件数：<n>". A file that names nothing or holds no entry gives an empty
-// table. When reading fails the table stays as it was and the failure is thrown.
+// Replaces every row with the entries of an STR file, numbered from 1 in file order, in one
+// batched update with the progress shown, and ends with a beep and "読込件数：<n>". A file
+// that names nothing or holds no entry gives an empty table. When reading fails the table
+// stays as it was and the failure is thrown.
 void loadTable(const std::string& path, RowTable& table, const CodePage& codePage, Feedback& feedback);
 
 // Writes one entry per row (ID and current text) in display order and ends with a beep and

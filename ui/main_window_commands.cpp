@@ -40,10 +40,7 @@ void MainWindow::openTable()
         return;
     const std::string file = QFile::encodeName(*path).toStdString();
     refuseAllButRegularFiles(file);
-    {
-        BatchedUpdate update(m_table);
-        loadTable(file, m_table, m_codePage, *m_feedback);
-    }
+    loadTable(file, m_table, m_codePage, *m_feedback);
     m_rowList->scrollToTop();  // a fresh table is shown from its first row
 }
 
@@ -107,37 +104,31 @@ void MainWindow::copyToClipboard(CopyMode mode)
 
 void MainWindow::deleteAllRows()
 {
-    BatchedUpdate update(m_table);
     m_table.deleteAll();
 }
 
 void MainWindow::deleteSelectedRows()
 {
-    BatchedUpdate update(m_table);
     m_table.deleteSelected();
 }
 
 void MainWindow::restoreSelectedRows()
 {
-    BatchedUpdate update(m_table);
     restoreRows(m_table, false, *m_feedback);
 }
 
 void MainWindow::restoreAllRows()
 {
-    BatchedUpdate update(m_table);
     restoreRows(m_table, true, *m_feedback);
 }
 
 void MainWindow::mergeDroppedFiles(const std::vector<std::string>& paths)
 {
-    BatchedUpdate update(m_table);
     processDrop(paths, m_table, m_comparison, *m_feedback);
 }
 
 void MainWindow::sortByColumn(int column)
 {
-    BatchedUpdate update(m_table);
     m_table.clickColumn(column);
 }
 

@@ -99,6 +99,21 @@ std::vector<std::string> localPaths(const QMimeData* mimeData)
     return paths;
 }
 
+// The window only reads the files dropped on it, so its answer must leave them where they are:
+// a copy whenever the source offers one, else a link. A move would not: a file manager deletes
+// the file it dropped once the drop is answered with a move, which it proposes on Shift+drag.
+// Qt answers only with an action the source offers, so a source that offers nothing but a
+// move is refused.
+std::optional<Qt::DropAction> dropAnswer(Qt::DropActions offered)
+{
+    for (Qt::DropAction harmless : {Qt::CopyAction, Qt::LinkAction}) {
+        if (offered.testFlag(harmless)) {
+            return harmless;
+        }
+    }
+    return std::nullopt;
+}
+
 // Before the exit backup is replaced, the one it replaces becomes "backup.str.1": a second
 // window that closes after the first (or a run that loads nothing) does not destroy the
 // backup of the window that closed before it. Only a regular file is kept so; anything else
@@ -477,34 +492,35 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool MainWindow::acceptsDrop(const QMimeData* mimeData) const
+// Takes a drop of local files, while no command runs, with an answer that leaves the files
+// where they are (dropAnswer).
+bool MainWindow::takeDrop(QDropEvent* event) const
 {
-    return !m_busy && !localPaths(mimeData).empty();
+    const std::optional<Qt::DropAction> answer = dropAnswer(event->possibleActions());
+    if (m_busy || !answer || localPaths(event->mimeData()).empty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(*answer);
+    event->accept();
+    return true;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (acceptsDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    takeDrop(event);
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (acceptsDrop(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    takeDrop(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    if (!acceptsDrop(event->mimeData())) {
-        event->ignore();
+    if (!takeDrop(event)) {
         return;
     }
-    event->acceptProposedAction();
     // The drop is answered first; the merge runs once the drag has ended.
     QMetaObject::invokeMethod(
         this,

@@ -88,7 +88,7 @@ private:
 
     void runCommand(const std::function<void()>& command);
     std::optional<QString> runFileDialog(QFileDialog& dialog, QString& fileName);
-    bool acceptsDrop(const QMimeData* mimeData) const;
+    bool takeDrop(QDropEvent* event) const;
 
     void openTable();
     void saveTableAs();

@@ -158,6 +158,54 @@ private slots:
         QVERIFY(!run.drop({}));
     }
 
+    // A file manager deletes the file it dropped when the drop is answered with a move, which
+    // it proposes on Shift+drag: the window answers with a copy whenever it may, else a link,
+    // and refuses a source that offers a move alone.
+    void dropIsAnsweredAsACopy_data()
+    {
+        using Answers = std::vector<Qt::DropAction>;
+        QTest::addColumn<Qt::DropActions>("offered");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Qt::DropAction>("proposed");
+        QTest::addColumn<Answers>("answers");
+        const Answers copies(3, Qt::CopyAction);
+        QTest::newRow("a move proposed")
+            << (Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+            << Qt::MoveAction << copies;
+        QTest::newRow("a link proposed")
+            << (Qt::CopyAction | Qt::LinkAction) << Qt::KeyboardModifiers(Qt::AltModifier) << Qt::LinkAction
+            << copies;
+        QTest::newRow("a copy proposed") << Qt::DropActions(Qt::CopyAction)
+                                         << Qt::KeyboardModifiers(Qt::NoModifier) << Qt::CopyAction << copies;
+        QTest::newRow("a link offered alone")
+            << Qt::DropActions(Qt::LinkAction) << Qt::KeyboardModifiers(Qt::NoModifier) << Qt::LinkAction
+            << Answers(3, Qt::LinkAction);
+        QTest::newRow("a move offered alone")
+            << Qt::DropActions(Qt::MoveAction) << Qt::KeyboardModifiers(Qt::NoModifier) << Qt::MoveAction
+            << Answers();
+    }
+
+    void dropIsAnsweredAsACopy()
+    {
+        QFETCH(Qt::DropActions, offered);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Qt::DropAction, proposed);
+        QFETCH(std::vector<Qt::DropAction>, answers);
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "fruit.str", kFruit));
+
+        const bool taken =
+            run.drop({writeStrFile(run.folder, "drop.str", {{"IDS_A", "林檎"}})}, offered, modifiers);
+        QCOMPARE(run.proposedDropAction, proposed);
+        QCOMPARE(run.dropAnswers, answers);
+        QCOMPARE(taken, !answers.empty());
+        if (taken) {
+            QTRY_COMPARE(run.row(0)[3], QStringLiteral("林檎"));
+        } else {
+            QCOMPARE(run.row(0)[3], QStringLiteral("りんご"));
+        }
+    }
+
     void copyModes()
     {
         WindowUnderTest run;

@@ -130,21 +130,29 @@ void WindowUnderTest::load(const std::string& path)
     trigger("ActFileLoadStr");
 }
 
-bool WindowUnderTest::drop(const std::vector<std::string>& paths)
+bool WindowUnderTest::drop(const std::vector<std::string>& paths, Qt::DropActions offered,
+                           Qt::KeyboardModifiers modifiers)
 {
     QMimeData data;
     QList<QUrl> urls;
-    for (const std::string& path : paths)
+    for (const std::string& path : paths) {
         urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    }
     data.setUrls(urls);
     const QPoint position(100, 100);
-    QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &drop);
-    return drop.isAccepted();
+    QDragEnterEvent enter(position, offered, &data, Qt::LeftButton, modifiers);
+    QDragMoveEvent move(position, offered, &data, Qt::LeftButton, modifiers);
+    QDropEvent drop(position, offered, &data, Qt::LeftButton, modifiers);
+    proposedDropAction = drop.proposedAction();
+    dropAnswers.clear();
+    for (QDropEvent* step : std::initializer_list<QDropEvent*>{&enter, &move, &drop}) {
+        QCoreApplication::sendEvent(m_window.get(), step);
+        if (!step->isAccepted()) {
+            return false;
+        }
+        dropAnswers.push_back(step->dropAction());
+    }
+    return true;
 }
 
 std::string writeStrFile(const TempDir& dir, const std::string& name,

@@ -69,14 +69,20 @@ public:
     void cancelDialogOf(const char* command);
     // Loads a table through the load command.
     void load(const std::string& path);
-    // Drags files over the window and drops them there, as the desktop does: whether the
-    // window took the drop. The merge itself runs once the drop has been answered.
-    bool drop(const std::vector<std::string>& paths);
+    // Drags files over the window and drops them there, as the desktop does, the source
+    // offering `offered` with `modifiers` held: whether the window took the drop. The merge
+    // itself runs once the drop has been answered.
+    bool drop(const std::vector<std::string>& paths, Qt::DropActions offered = Qt::CopyAction,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     TempDir folder;
     std::deque<QString> answers;
     std::vector<DialogRun> dialogs;
     std::vector<ReportedFailure> failures;
+    // What the latest drop proposed, and the action the window answered at each of its steps
+    // (enter, move, drop) up to the one it refused.
+    Qt::DropAction proposedDropAction = Qt::IgnoreAction;
+    std::vector<Qt::DropAction> dropAnswers;
 
 private:
     std::string m_filesFolder;  // empty: `folder`

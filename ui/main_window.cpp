@@ -146,7 +146,7 @@ MainWindow::MainWindow(WindowSetup setup, QWidget* parent)
       m_model(std::make_unique<RowTableModel>(m_table, m_codePage))
 {
     setObjectName(QStringLiteral("fmMain"));
-    setWindowTitle(QStringLiteral("Quillane v2.0"));
+    setWindowTitle(QStringLiteral("Quillane v" QUILLANE_CAPTION_VERSION));
     setFont(requestedFont(QStringLiteral("Tahoma"), 11));
     resize(647, 560);
 

@@ -337,6 +337,7 @@ std::unique_ptr<QFileDialog> MainWindow::createFileDialog(const QString& name, c
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(QStringLiteral("str"));  // a name typed without a suffix gets ".str"
     dialog->setSizeGripEnabled(true);
     return dialog;
 }
@@ -348,7 +349,6 @@ std::unique_ptr<QFileDialog> MainWindow::createOpenDialog()
         {QStringLiteral("STRファイル(*.str) (*.str)"), QStringLiteral("全てのファイル(*.*) (*)")});
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(QStringLiteral(".str"));
     return dialog;
 }
 
@@ -359,7 +359,6 @@ std::unique_ptr<QFileDialog> MainWindow::createSaveDialog()
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setDefaultSuffix(QStringLiteral("str"));
     return dialog;
 }
 

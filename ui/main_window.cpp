@@ -1,7 +1,5 @@
 #include "ui/main_window.h"
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -22,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -30,7 +27,6 @@
 #include "platform/feedback.h"
 #include "platform/settings_file.h"
 #include "startup/malloc_tuning.h"
-#include "table/table_file.h"
 #include "ui/failure_report.h"
 #include "ui/japanese_fonts.h"
 #include "ui/regular_files_only.h"
@@ -40,10 +36,6 @@
 namespace quillane {
 
 namespace {
-
-constexpr const char* kFileSection = "File Section";
-constexpr const char* kOpenFileKey = "Last Openfile";
-constexpr const char* kSaveFileKey = "Last Savefile";
 
 // The value of the optional key CodePage of section "Text Section" (read, never written): the
 // number of the table code page; empty when missing.
@@ -114,26 +106,6 @@ std::optional<Qt::DropAction> dropAnswer(Qt::DropActions offered)
     return std::nullopt;
 }
 
-// Before the exit backup is replaced, the one it replaces becomes "backup.str.1": a second
-// window that closes after the first (or a run that loads nothing) does not destroy the
-// backup of the window that closed before it. Only a regular file is kept so; anything else
-// in the backup's place is left for the save to report.
-void keepPreviousBackup(const std::string& backupPath)
-{
-    struct stat status {};
-    if (::lstat(backupPath.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        std::rename(backupPath.c_str(), (backupPath + ".1").c_str());
-}
-
-// Writes a remembered file name unless this window left it alone and another window has
-// changed it in the file since this one read it: two windows then keep each other's choices.
-void rememberFileName(SettingsFile& settings, const char* key, const std::string& readAtStart,
-                      const std::string& current)
-{
-    if (current != readAtStart || settings.read(kFileSection, key) == readAtStart)
-        settings.write(kFileSection, key, current);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(WindowSetup setup, QWidget* parent)
@@ -143,7 +115,10 @@ MainWindow::MainWindow(WindowSetup setup, QWidget* parent)
       m_codePage(usableCodePage(m_codePageSetting).value_or(CodePage::kDefault)),
       m_comparison(m_codePage),
       m_table(m_codePage),
-      m_model(std::make_unique<RowTableModel>(m_table, m_codePage))
+      m_model(std::make_unique<RowTableModel>(m_table, m_codePage)),
+      m_exitFiles(m_setup.files),
+      m_openFileName(fromBytes(m_exitFiles.rememberedOpenFile())),
+      m_saveFileName(fromBytes(m_exitFiles.rememberedSaveFile()))
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Quillane v" QUILLANE_CAPTION_VERSION));
@@ -368,11 +343,6 @@ void MainWindow::finishSetup()
     if (!m_codePageSetting.empty() && !usableCodePage(m_codePageSetting))
         reportFailure(m_setup.files.settingsPath + " の CodePage「" + m_codePageSetting +
                       "」は使えません。コードページ " + std::to_string(CodePage::kDefault) + " を使います");
-    SettingsFile settings(m_setup.files.settingsPath);
-    m_rememberedOpenFile = settings.read(kFileSection, kOpenFileKey);
-    m_rememberedSaveFile = settings.read(kFileSection, kSaveFileKey);
-    m_openFileName = fromBytes(m_rememberedOpenFile);
-    m_saveFileName = fromBytes(m_rememberedSaveFile);
 
     setAcceptDrops(true);
 
@@ -396,18 +366,12 @@ void MainWindow::shutDown()
     setAcceptDrops(false);
 }
 
-// Every end of the program that the process sees comes here, once: the window's destruction
-// and an exit that skips it.
+// Every end of the program that the process sees comes here: the window's destruction and an
+// exit that skips it. Only the first writes.
 void MainWindow::writeExitFiles(Feedback& feedback)
 {
-    if (std::exchange(m_exitFilesWritten, true))
-        return;
     try {
-        keepPreviousBackup(m_setup.files.backupPath);
-        saveTable(m_setup.files.backupPath, m_table, feedback);
-        SettingsFile settings(m_setup.files.settingsPath);
-        rememberFileName(settings, kOpenFileKey, m_rememberedOpenFile, toBytes(m_openFileName));
-        rememberFileName(settings, kSaveFileKey, m_rememberedSaveFile, toBytes(m_saveFileName));
+        m_exitFiles.write(m_table, toBytes(m_openFileName), toBytes(m_saveFileName), feedback);
     } catch (const std::exception& failure) {
         reportFailure(failureMessage(failure));
     }

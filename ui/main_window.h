@@ -13,6 +13,7 @@
 #include "platform/text_comparison.h"
 #include "table/clipboard_text.h"
 #include "table/row_table.h"
+#include "ui/exit_files.h"
 #include "ui/stoppable_feedback.h"
 #include "ui/window_setup.h"
 
@@ -35,7 +36,7 @@ class RowTableModel;
 // The main window (object name "fmMain"): the row list, the commands in the menu bar and in the
 // list's popup menu, the file dialogs, and the status bar with the status line and the progress bar.
 // It lives for the whole run; destroying it ends the program, which writes backup.str and
-// the settings file.
+// the settings file (ExitFiles).
 //
 // One command runs at a time. While a command runs (a load or a merge lets the window repaint
 // now and then), user input waits, a further command is kept until it has ended, a drop is
@@ -119,18 +120,16 @@ private:
     RowSelectionModel* m_selection = nullptr;  // the row list's, owned by it
     std::unique_ptr<StoppableFeedback> m_feedback;
 
+    ExitFiles m_exitFiles;
+
     // The file names of the open dialog OpDlg and the save dialog SvDlg: remembered from the
     // last run, then the last confirmed choice.
     QString m_openFileName;
     QString m_saveFileName;
-    // The two names as the settings file gave them at start.
-    std::string m_rememberedOpenFile;
-    std::string m_rememberedSaveFile;
 
     bool m_busy = false;
     bool m_closePending = false;
     bool m_reportOnStderr = false;
-    bool m_exitFilesWritten = false;
     std::vector<std::function<void()>> m_deferred;
 
     // The widgets; each keeps its designed object name (outside checks find them by it).

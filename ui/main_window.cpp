@@ -26,7 +26,6 @@
 #include "platform/failure.h"
 #include "platform/feedback.h"
 #include "platform/settings_file.h"
-#include "startup/malloc_tuning.h"
 #include "ui/failure_report.h"
 #include "ui/japanese_fonts.h"
 #include "ui/regular_files_only.h"
@@ -127,6 +126,8 @@ MainWindow::MainWindow(WindowSetup setup, QWidget* parent)
 
     buildLayout();
     m_feedback = std::make_unique<StoppableFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
+    m_commands = std::make_unique<CommandRunner>(
+        *this, *m_feedback, [this](const std::string& message) { reportFailure(message); });
     buildActions();
     buildMenus();
     finishSetup();
@@ -206,7 +207,7 @@ void MainWindow::buildListView()
         columns->resizeSection(static_cast<int>(column), widths[column]);
 
     connect(columns, &QHeaderView::sectionClicked, this,
-            [this](int column) { runCommand([this, column] { sortByColumn(column); }); });
+            [this](int column) { m_commands->run([this, column] { sortByColumn(column); }); });
     connect(m_rowList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::showSelectionCount);
     connect(m_rowList, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
@@ -245,7 +246,7 @@ QAction* MainWindow::createAction(const char* name, const char* category, const 
     action->setObjectName(QString::fromLatin1(name));
     action->setProperty("category", QString::fromUtf8(category));
     connect(action, &QAction::triggered, this,
-            [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+            [this, handler] { m_commands->run([this, handler] { (this->*handler)(); }); });
     QWidget::addAction(action);  // the window's actions are the action list
     return action;
 }
@@ -380,8 +381,7 @@ void MainWindow::writeExitFiles(Feedback& feedback)
 void MainWindow::endOnSignal()
 {
     m_reportOnStderr = true;
-    if (m_busy)
-        m_feedback->requestStop(true);
+    m_commands->stopRunningCommand();
     if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this)
         dialog->close();
     close();
@@ -394,36 +394,6 @@ void MainWindow::endWithoutWindow()
     m_feedback->stopYielding();
     SilentFeedback silent;
     writeExitFiles(silent);
-}
-
-void MainWindow::runCommand(const std::function<void()>& command)
-{
-    if (m_busy) {
-        m_deferred.push_back(command);
-        return;
-    }
-    std::optional<std::string> failure;
-    m_busy = true;
-    try {
-        command();
-    } catch (const std::exception& caught) {
-        failure = failureMessage(caught);
-    }
-    m_feedback->requestStop(false);
-    m_feedback->flush();
-    m_busy = false;
-    returnFreeMemory();
-
-    if (failure)
-        reportFailure(*failure);
-    for (std::function<void()>& deferred : std::exchange(m_deferred, {}))
-        QMetaObject::invokeMethod(
-            this, [this, deferred] { runCommand(deferred); }, Qt::QueuedConnection);
-    if (m_closePending) {
-        m_closePending = false;
-        QMetaObject::invokeMethod(
-            this, [this] { close(); }, Qt::QueuedConnection);
-    }
 }
 
 void MainWindow::reportFailure(const std::string& message)
@@ -447,8 +417,8 @@ std::optional<QString> MainWindow::runFileDialog(QFileDialog& dialog, QString& f
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_busy) {
-        m_closePending = true;
+    if (m_commands->busy()) {
+        m_commands->closeWhenDone();
         event->ignore();
         return;
     }
@@ -460,7 +430,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::takeDrop(QDropEvent* event) const
 {
     const std::optional<Qt::DropAction> answer = dropAnswer(event->possibleActions());
-    if (m_busy || !answer || localPaths(event->mimeData()).empty()) {
+    if (m_commands->busy() || !answer || localPaths(event->mimeData()).empty()) {
         event->ignore();
         return false;
     }
@@ -488,7 +458,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     QMetaObject::invokeMethod(
         this,
         [this, paths = localPaths(event->mimeData())] {
-            runCommand([this, paths] {
+            m_commands->run([this, paths] {
                 for (const std::string& path : paths)
                     refuseAllButRegularFiles(path);
                 mergeDroppedFiles(paths);

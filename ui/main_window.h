@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/text_comparison.h"
 #include "table/clipboard_text.h"
 #include "table/row_table.h"
+#include "ui/command_runner.h"
 #include "ui/exit_files.h"
 #include "ui/stoppable_feedback.h"
 #include "ui/window_setup.h"
@@ -38,10 +38,8 @@ class RowTableModel;
 // It lives for the whole run; destroying it ends the program, which writes backup.str and
 // the settings file (ExitFiles).
 //
-// One command runs at a time. While a command runs (a load or a merge lets the window repaint
-// now and then), user input waits, a further command is kept until it has ended, a drop is
-// refused and a close is put off, so nothing changes the table under the running operation
-// and the exit backup holds its result.
+// One command runs at a time (CommandRunner): while one runs, a further command waits for its
+// end, a close is put off and a drop is refused.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -87,7 +85,6 @@ private:
     void shutDown();
     void writeExitFiles(Feedback& feedback);
 
-    void runCommand(const std::function<void()>& command);
     std::optional<QString> runFileDialog(QFileDialog& dialog, QString& fileName);
     bool takeDrop(QDropEvent* event) const;
 
@@ -120,6 +117,7 @@ private:
     RowSelectionModel* m_selection = nullptr;  // the row list's, owned by it
     std::unique_ptr<StoppableFeedback> m_feedback;
 
+    std::unique_ptr<CommandRunner> m_commands;  // made once the feedback exists
     ExitFiles m_exitFiles;
 
     // The file names of the open dialog OpDlg and the save dialog SvDlg: remembered from the
@@ -127,10 +125,7 @@ private:
     QString m_openFileName;
     QString m_saveFileName;
 
-    bool m_busy = false;
-    bool m_closePending = false;
     bool m_reportOnStderr = false;
-    std::vector<std::function<void()>> m_deferred;
 
     // The widgets; each keeps its designed object name (outside checks find them by it).
     QFrame* m_panel = nullptr;

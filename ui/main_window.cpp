@@ -48,8 +48,9 @@ std::optional<int> usableCodePage(const std::string& setting)
 {
     int number = 0;
     auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), number);
-    if (error != std::errc() || end != setting.data() + setting.size())
+    if (error != std::errc() || end != setting.data() + setting.size()) {
         return std::nullopt;
+    }
     try {
         CodePage probe(number);
         return number;
@@ -72,21 +73,25 @@ std::string toBytes(const QString& path)
 void addMenuItems(QMenu& menu, std::initializer_list<QAction*> items)
 {
     for (QAction* item : items) {
-        if (item)
+        if (item) {
             menu.addAction(item);
-        else
+        } else {
             menu.addSeparator();
+        }
     }
 }
 
 std::vector<std::string> localPaths(const QMimeData* mimeData)
 {
     std::vector<std::string> paths;
-    if (!mimeData)
+    if (!mimeData) {
         return paths;
-    for (const QUrl& url : mimeData->urls())
-        if (url.isLocalFile())
+    }
+    for (const QUrl& url : mimeData->urls()) {
+        if (url.isLocalFile()) {
             paths.push_back(toBytes(url.toLocalFile()));
+        }
+    }
     return paths;
 }
 
@@ -187,8 +192,9 @@ void MainWindow::buildListView()
 
     // The selection stays as visible when the list does not have the focus.
     QPalette palette = m_rowList->palette();
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
     m_rowList->setPalette(palette);
 
     // Rows of one fixed height: a million rows lay out and scroll without measuring any.
@@ -290,8 +296,9 @@ void MainWindow::buildMenus()
     addMenuItems(*edit, {m_selectAllAction, m_unselectAllAction, nullptr, m_copyIdsAction,
                          m_copyCurrentAction, m_copyPreviousAction, m_copyCsvAction, m_copyStrAction, nullptr,
                          m_deleteSelectedAction, nullptr, deleteAllItem});
-    for (QMenu* menu : {file, edit})
+    for (QMenu* menu : {file, edit}) {
         menu->setFont(m_menuBar->font());
+    }
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopActBarList"));
@@ -341,9 +348,10 @@ std::unique_ptr<QFileDialog> MainWindow::createSaveDialog()
 void MainWindow::finishSetup()
 {
     // A code page that cannot be used is said once, at start; the table then has the default.
-    if (!m_codePageSetting.empty() && !usableCodePage(m_codePageSetting))
+    if (!m_codePageSetting.empty() && !usableCodePage(m_codePageSetting)) {
         reportFailure(m_setup.files.settingsPath + " の CodePage「" + m_codePageSetting +
                       "」は使えません。コードページ " + std::to_string(CodePage::kDefault) + " を使います");
+    }
 
     setAcceptDrops(true);
 
@@ -382,8 +390,9 @@ void MainWindow::endOnSignal()
 {
     m_reportOnStderr = true;
     m_commands->stopRunningCommand();
-    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this)
+    if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this) {
         dialog->close();
+    }
     close();
 }
 
@@ -399,10 +408,11 @@ void MainWindow::endWithoutWindow()
 void MainWindow::reportFailure(const std::string& message)
 {
     const QString text = QString::fromStdString(failureReportText(message));
-    if (m_reportOnStderr)
+    if (m_reportOnStderr) {
         printFailure(text);
-    else
+    } else {
         m_setup.reportFailure(isVisible() ? this : nullptr, QCoreApplication::applicationName(), text);
+    }
 }
 
 std::optional<QString> MainWindow::runFileDialog(QFileDialog& dialog, QString& fileName)
@@ -410,8 +420,9 @@ std::optional<QString> MainWindow::runFileDialog(QFileDialog& dialog, QString& f
     // Each run gets a fresh dialog that starts from the file name alone (and its folder).
     dialog.selectFile(fileName);
     std::optional<QString> chosen = m_setup.runFileDialog(dialog);
-    if (chosen)
+    if (chosen) {
         fileName = *chosen;
+    }
     return chosen;
 }
 
@@ -459,8 +470,9 @@ void MainWindow::dropEvent(QDropEvent* event)
         this,
         [this, paths = localPaths(event->mimeData())] {
             m_commands->run([this, paths] {
-                for (const std::string& path : paths)
+                for (const std::string& path : paths) {
                     refuseAllButRegularFiles(path);
+                }
                 mergeDroppedFiles(paths);
             });
         },
@@ -469,13 +481,15 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_statusBar && event->type() == QEvent::Resize)
+    if (watched == m_statusBar && event->type() == QEvent::Resize) {
         placeStatusPanels();
+    }
     // The view would copy its current cell on the copy key by itself: that is no command of
     // the window, and not what a user who selected rows expects.
     if (watched == m_rowList && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -489,8 +503,9 @@ void MainWindow::placeStatusPanels()
     m_statusPanel->setVisible(panelWidth > 0);
     m_progressPanel->setGeometry(client.left() + panelWidth + 2, client.top() + 2,
                                  std::max(0, client.width() - panelWidth - 2), client.height() - 2);
-    if (m_progressBar)
+    if (m_progressBar) {
         m_progressBar->move(panelWidth + 5, m_progressBar->y());
+    }
 }
 
 }  // namespace quillane

@@ -26,8 +26,9 @@ namespace {
 std::size_t rowsIn(const QItemSelection& selection)
 {
     std::size_t rows = 0;
-    for (const QItemSelectionRange& range : selection)
+    for (const QItemSelectionRange& range : selection) {
         rows += static_cast<std::size_t>(range.height());
+    }
     return rows;
 }
 
@@ -36,8 +37,9 @@ std::size_t rowsIn(const QItemSelection& selection)
 void MainWindow::openTable()
 {
     std::optional<QString> path = runFileDialog(*createOpenDialog(), m_openFileName);
-    if (!path)
+    if (!path) {
         return;
+    }
     const std::string file = QFile::encodeName(*path).toStdString();
     refuseAllButRegularFiles(file);
     loadTable(file, m_table, m_codePage, *m_feedback);
@@ -47,8 +49,9 @@ void MainWindow::openTable()
 void MainWindow::saveTableAs()
 {
     std::optional<QString> path = runFileDialog(*createSaveDialog(), m_saveFileName);
-    if (!path)
+    if (!path) {
         return;
+    }
     saveTable(QFile::encodeName(*path).toStdString(), m_table, *m_feedback);
 }
 
@@ -96,10 +99,11 @@ void MainWindow::copyToClipboard(CopyMode mode)
 {
     const std::string text = copySelectedRows(m_table, mode);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (text.empty())
+    if (text.empty()) {
         clipboard->clear();
-    else
+    } else {
         clipboard->setText(toQString(m_codePage, text));
+    }
 }
 
 void MainWindow::deleteAllRows()
@@ -140,10 +144,12 @@ void MainWindow::showSelectionCount(const QItemSelection& selected, const QItemS
     const std::size_t unselectedRows = rowsIn(deselected);
     const std::size_t selectedRows = rowsIn(selected);
     const std::size_t count = m_selection->selectedRowCount();
-    if (unselectedRows > 0 && count - selectedRows == 0)
+    if (unselectedRows > 0 && count - selectedRows == 0) {
         m_feedback->showStatusLine(QString());
-    if (selectedRows > 0 && count >= 2)
+    }
+    if (selectedRows > 0 && count >= 2) {
         m_feedback->showStatusLine(QStringLiteral("%1件のアイテムを選択").arg(count));
+    }
 }
 
 }  // namespace quillane

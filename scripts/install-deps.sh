@@ -9,7 +9,7 @@
 #   --bench  also what measuring needs: Google Benchmark, hyperfine, python3 for bench/make_tables.py
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libicu-dev qt6-base-dev qt6-translations-l10n fonts-noto-cjk
+packages=(cmake make g++ pkg-config libicu-dev qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-noto-cjk
           libgtest-dev librsvg2-bin)
 for option in "$@"; do
     case $option in

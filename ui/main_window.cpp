@@ -98,8 +98,8 @@ std::vector<std::string> localPaths(const QMimeData* mimeData)
 // The window only reads the files dropped on it, so its answer must leave them where they are:
 // a copy whenever the source offers one, else a link. A move would not: a file manager deletes
 // the file it dropped once the drop is answered with a move, which it proposes on Shift+drag.
-// Qt answers only with an action the source offers, so a source that offers nothing but a
-// move is refused.
+// Qt answers only with an action the source offers. Under X every drop offers a copy
+// (DropAsCopyFilter); elsewhere a source that offers nothing but a move is refused.
 std::optional<Qt::DropAction> dropAnswer(Qt::DropActions offered)
 {
     for (Qt::DropAction harmless : {Qt::CopyAction, Qt::LinkAction}) {

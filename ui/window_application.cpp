@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/failure.h"
+#include "ui/drop_as_copy_filter.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
 #include "ui/termination_signals.h"
@@ -23,7 +24,17 @@ void writeExitFilesOfRunningWindow()
 
 }  // namespace
 
-WindowApplication::WindowApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+WindowApplication::WindowApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The offscreen platform answers to the X interface too, without a connection to X.
+    auto* x11 = nativeInterface<QNativeInterface::QX11Application>();
+    if (platformName() == QLatin1String("xcb") && x11) {
+        m_dropAsCopy = std::make_unique<DropAsCopyFilter>(x11->connection());
+        installNativeEventFilter(m_dropAsCopy.get());
+    }
+}
+
+WindowApplication::~WindowApplication() = default;
 
 int WindowApplication::run(MainWindow& window)
 {

@@ -160,7 +160,9 @@ private slots:
 
     // A file manager deletes the file it dropped when the drop is answered with a move, which
     // it proposes on Shift+drag: the window answers with a copy whenever it may, else a link,
-    // and refuses a source that offers a move alone.
+    // and refuses a source that offers a move alone. Under X no source does: its proposal
+    // reaches Qt as a copy (DropAsCopyFilter), which Qt offers beside the actions the source
+    // lists, if it lists any.
     void dropIsAnsweredAsACopy_data()
     {
         using Answers = std::vector<Qt::DropAction>;
@@ -177,6 +179,9 @@ private slots:
             << copies;
         QTest::newRow("a copy proposed") << Qt::DropActions(Qt::CopyAction)
                                          << Qt::KeyboardModifiers(Qt::NoModifier) << Qt::CopyAction << copies;
+        QTest::newRow("a move proposed under X, no actions listed")
+            << Qt::DropActions(Qt::CopyAction) << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::CopyAction
+            << copies;
         QTest::newRow("a link offered alone")
             << Qt::DropActions(Qt::LinkAction) << Qt::KeyboardModifiers(Qt::NoModifier) << Qt::LinkAction
             << Answers(3, Qt::LinkAction);

@@ -15,11 +15,8 @@ namespace quillane {
 namespace {
 
 // Where a row goes in a sort: its field folded as compareSortTexts folds it (sortByte), in a
-// buffer shared by all rows, so that comparing is a memcmp, with sixteen bytes of it riding
-// along as two numbers, which settle most comparisons without touching the buffer.
+// buffer shared by all rows, so that comparing is a memcmp.
 struct SortKey {
-    std::uint64_t head;
-    std::uint64_t next;
     std::size_t offset;
     std::uint32_t length;
     std::uint32_t row;
@@ -42,30 +39,8 @@ void foldFields(const std::vector<Row>& rows, int key, const StatusWords& words,
         const std::string_view field = sortField(rows[i], key, words, buffer);
         std::transform(field.begin(), field.end(), folded.begin() + static_cast<std::ptrdiff_t>(offset),
                        [](char c) { return static_cast<char>(sortByte(c)); });
-        keys[i] = {0, 0, offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
+        keys[i] = {offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
         offset += field.size();
-    }
-    // The numbers hold the sixteen bytes after the prefix that every field shares ("IDS_" in a
-    // table of IDs), where the fields start to differ.
-    const auto fieldOf = [&folded](const SortKey& k) {
-        return std::string_view(folded).substr(k.offset, k.length);
-    };
-    std::size_t shared = fieldOf(keys[0]).size();
-    for (const SortKey& k : keys) {
-        const std::string_view field = fieldOf(k);
-        shared = std::min(shared, field.size());
-        shared = static_cast<std::size_t>(std::mismatch(field.begin(),
-                                                        field.begin() + static_cast<std::ptrdiff_t>(shared),
-                                                        fieldOf(keys[0]).begin())
-                                              .first -
-                                          field.begin());
-    }
-    for (SortKey& k : keys) {
-        const std::string_view field = fieldOf(k);
-        for (std::size_t b = shared; b < shared + 16; ++b) {
-            std::uint64_t& part = b < shared + 8 ? k.head : k.next;
-            part = part << 8 | (b < field.size() ? static_cast<unsigned char>(field[b]) : 0u);
-        }
     }
 }
 
@@ -133,12 +108,6 @@ std::vector<std::uint32_t> sourcesByField(const std::vector<Row>& rows, int key,
     std::string folded;
     foldFields(rows, key, words, keys, folded);
     const auto less = [&folded](const SortKey& a, const SortKey& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
-        }
-        if (a.next != b.next) {
-            return a.next < b.next;
-        }
         return std::string_view(folded).substr(a.offset, a.length) <
                std::string_view(folded).substr(b.offset, b.length);
     };

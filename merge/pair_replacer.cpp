@@ -54,7 +54,6 @@ struct Workspace {
     std::string upper;
     std::string nextText;
     std::string nextUpper;
-    PatternAutomaton::Trace trace;
 };
 
 }  // namespace
@@ -76,9 +75,9 @@ PairReplacer::~PairReplacer() = default;
 
 // Applying the pairs one after another would search the text once per pair. Instead, one scan
 // finds the first pair in order that occurs at all; the pairs before it would leave the text as
-// it is, so that pair is applied next, and the scan goes on over its result for the pairs after
-// it, from where the result first differs. A text costs one scan plus part of one per pair that
-// matches, and nothing is allocated for a text that no pair occurs in.
+// it is, so that pair is applied next, and a scan of its result looks for the pairs after it. A
+// text costs one scan plus one per pair that matches, and nothing is allocated for a text that
+// no pair occurs in.
 std::optional<std::string> PairReplacer::apply(std::string_view text) const
 {
     std::string result;
@@ -95,9 +94,8 @@ bool PairReplacer::appendApplied(std::string_view text, std::string& results) co
     m_codePage.upperCase(work.upper);
     std::string_view current = text;
     bool replaced = false;
-    std::size_t unchanged = 0;  // leading bytes the last scan saw as they are
     for (std::size_t nextPair = 0; nextPair < m_pairs.size();) {
-        const auto hit = m_automaton->findFirst(work.upper, nextPair, work.trace, unchanged);
+        const auto hit = m_automaton->findFirst(work.upper, nextPair);
         if (!hit) {
             break;
         }
@@ -131,7 +129,6 @@ bool PairReplacer::appendApplied(std::string_view text, std::string& results) co
         std::swap(work.upper, work.nextUpper);
         current = work.text;
         replaced = true;
-        unchanged = hit->start;
         nextPair = pair + 1;
     }
     if (replaced) {

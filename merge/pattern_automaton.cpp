@@ -13,7 +13,6 @@ namespace {
 // At most this many cells of complete transitions (4 bytes each); deeper nodes beyond them
 // fall back on their own edges and failure links.
 constexpr std::size_t kTransitionCells = std::size_t{1} << 21;
-constexpr std::size_t kKeptTraceStates = std::size_t{1} << 22;
 
 }  // namespace
 
@@ -217,51 +216,21 @@ bool PatternAutomaton::noteEndings(std::string_view text, std::size_t end, std::
 }
 
 std::optional<PatternAutomaton::Occurrence> PatternAutomaton::findFirst(std::string_view text,
-                                                                        std::size_t firstPattern,
-                                                                        Trace& trace,
-                                                                        std::size_t unchanged) const
+                                                                        std::size_t firstPattern) const
 {
-    // A trace grown for a very long text is let go once texts are far shorter again: it
-    // would hold four bytes for each byte of that text as long as its thread lives.
-    if (trace.states.size() > kKeptTraceStates && text.size() < trace.states.size() / 4) {
-        trace = Trace{};
-    }
     std::size_t walked = 0;
     std::optional<Occurrence> best;
-
-    // The bytes the last scan read and that are still the same: only where patterns ended.
-    const std::size_t from = std::min({unchanged, trace.read, text.size()});
-    trace.read = from;
-    trace.endings.resize(static_cast<std::size_t>(
-        std::lower_bound(trace.endings.begin(), trace.endings.end(), from) - trace.endings.begin()));
-    for (const std::uint32_t at : trace.endings) {
-        if (noteEndings(text, at + 1, trace.states[at], firstPattern, best, walked)) {
-            return best;
-        }
-    }
-
-    if (trace.states.size() < text.size()) {
-        ensureMemoryFor(text.size() * sizeof(std::uint32_t));
-        trace.states.reserve(text.size());  // no more: texts can be long
-        trace.states.resize(text.size());
-    }
-    std::uint32_t state = from == 0 ? 0 : trace.states[from - 1];  // 0 is the root's row
-    for (std::size_t i = from; i < text.size(); ++i) {
+    std::uint32_t state = 0;  // the root's row
+    for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         // The complete transitions inline: nearly every step of a scan is one of them.
         const std::uint32_t step =
             state < m_denseCells ? m_transitions[state + m_byteClass[byte]] : next(state, byte);
         state = step & kStateMask;
-        trace.states[i] = state;
-        if ((step & kHasOutput) != 0) {
-            trace.endings.push_back(static_cast<std::uint32_t>(i));
-            if (noteEndings(text, i + 1, state, firstPattern, best, walked)) {
-                trace.read = i + 1;
-                return best;
-            }
+        if ((step & kHasOutput) != 0 && noteEndings(text, i + 1, state, firstPattern, best, walked)) {
+            return best;
         }
     }
-    trace.read = text.size();
     return best;
 }
 

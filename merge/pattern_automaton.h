@@ -25,20 +25,9 @@ public:
         std::size_t start;
     };
 
-    // What a scan saw: the state after each byte it read and the bytes after which patterns
-    // end, so that a scan of a text that begins with the same bytes can start behind them.
-    struct Trace {
-        std::vector<std::uint32_t> states;  // the first `read` count; let go after a very long text
-        std::size_t read = 0;
-        std::vector<std::uint32_t> endings;  // ascending
-    };
-
     // Of the patterns numbered `firstPattern` or higher that occur in `text`, the lowest-numbered
-    // one, with its leftmost occurrence; nothing when none of them occurs. The scan is recorded
-    // in `trace`. The first `unchanged` bytes of `text` are those of the text that `trace` saw
-    // last: as far as that scan read them, they are not read again.
-    std::optional<Occurrence> findFirst(std::string_view text, std::size_t firstPattern, Trace& trace,
-                                        std::size_t unchanged = 0) const;
+    // one, with its leftmost occurrence; nothing when none of them occurs.
+    std::optional<Occurrence> findFirst(std::string_view text, std::size_t firstPattern) const;
 
 private:
     // A node where patterns end, with what a scan needs of it when it gets there.

@@ -82,7 +82,7 @@ TEST(PairReplacer, OneReplacerServesManyTexts)
     EXPECT_EQ(replacer.apply("a dog"), "a bird");
     EXPECT_EQ(replacer.apply("a cow"), std::nullopt);  // no pair occurs
 
-    // A text long enough that what the scan kept of it is let go for the short ones after it.
+    // A long text, then short ones: nothing of one text carries over to the next.
     std::string longText(5 << 20, 'x');
     longText.replace(longText.size() - 4, 4, " cat");
     EXPECT_EQ(replacer.apply(longText), std::string(longText.size() - 4, 'x') + " bird");

@@ -18,9 +18,9 @@ namespace {
 // and room for them is taken once: never more than the least bytes a block takes allows,
 // nothing for a file whose size says nothing of its content (a pipe, a sparse file), and
 // nothing the memory left cannot hold.
-class RowReservation {
+class RoomFromFileSize {
 public:
-    explicit RowReservation(const std::string& path) : m_fileBytes(storedFileSize(path)) {}
+    explicit RoomFromFileSize(const std::string& path) : m_fileBytes(storedFileSize(path)) {}
 
     void noteRow(std::vector<Row>& rows)
     {
@@ -64,13 +64,13 @@ void loadTable(const std::string& path, RowTable& table, const CodePage& codePag
 
     // The file is read completely before the table is touched, so a failed load keeps the rows.
     std::vector<Row> rows;
-    RowReservation reservation(path);
-    readStrFile(path, codePage, [&rows, &reservation, &feedback](std::string_view id, std::string_view text) {
+    RoomFromFileSize room(path);
+    readStrFile(path, codePage, [&rows, &room, &feedback](std::string_view id, std::string_view text) {
         Row& row = rows.emplace_back();
         row.number = static_cast<std::int32_t>(rows.size());
         row.id.assign(id);
         row.text.assign(text);
-        reservation.noteRow(rows);
+        room.noteRow(rows);
         feedback.yield();  // the window stays drawn while a large file is read
     });
 

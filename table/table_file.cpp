@@ -15,9 +15,9 @@ namespace {
 
 // Regrowing the rows of a large table while it loads copies them again and again. Once the
 // first rows are read, the bytes they took tell how many rows the whole file likely holds,
-// and room for them is taken once: never more than the least bytes a block takes allows,
-// nothing for a file whose size says nothing of its content (a pipe, a sparse file), and
-// nothing the memory left cannot hold.
+// and room for them and a quarter more (for the rows a merge adds) is taken once: never more
+// than the least bytes a block takes allows, nothing for a file whose size says nothing of
+// its content (a pipe, a sparse file), and nothing the memory left cannot hold.
 class RoomFromFileSize {
 public:
     explicit RoomFromFileSize(const std::string& path) : m_fileBytes(storedFileSize(path)) {}

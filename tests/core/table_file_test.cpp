@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "support/expect_failure.h"
@@ -96,6 +102,44 @@ TEST(TableFile, FailedLoadKeepsTheRowsAndReportsNothing)
     EXPECT_EQ(table.at(0).id, "kept");
     EXPECT_EQ(feedback.status, "before");
     EXPECT_TRUE(test::operationEnded(feedback, table, 0));
+}
+
+// A large file makes room for the rows its size promises once the first rows are read; a pipe
+// tells no size and grows its rows as they come. Both give the same rows, also when the first
+// rows promise too many or too few.
+TEST(TableFile, RoomFromTheFileSizeChangesNoRow)
+{
+    for (const bool longRowsFirst : {true, false}) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (int i = 0; i < 10'000; ++i) {
+            const bool longRow = (i < 5'000) == longRowsFirst;
+            entries.emplace_back("IDS_" + std::to_string(i), std::string(longRow ? 300 : 1, 'x'));
+        }
+        const std::string bytes = test::strText(entries);
+        TempDir dir;
+        const CodePage cp;
+        RecordingFeedback feedback;
+        RowTable fromFile(cp);
+        loadTable(dir.write("t.str", bytes), fromFile, cp, feedback);
+
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        std::thread writer([&] {
+            for (std::size_t written = 0; written < bytes.size();) {
+                const ssize_t n = ::write(ends[1], bytes.data() + written, bytes.size() - written);
+                ASSERT_GT(n, 0);
+                written += static_cast<std::size_t>(n);
+            }
+            ::close(ends[1]);
+        });
+        RowTable fromPipe(cp);
+        loadTable("/dev/fd/" + std::to_string(ends[0]), fromPipe, cp, feedback);
+        writer.join();
+        ::close(ends[0]);
+
+        EXPECT_EQ(fromFile.count(), entries.size());
+        EXPECT_EQ(test::rowLines(fromFile), test::rowLines(fromPipe)) << "long rows first: " << longRowsFirst;
+    }
 }
 
 TEST(TableFile, SavesRowsInDisplayOrder)

@@ -99,7 +99,7 @@ int listEntries(const Options& options, const CodePage& codePage)
 
 // Loads the table, merges the drop when there is one, then applies the options in their
 // order and prints the last status or result line.
-int loadMergeAndWrite(const Options& options, const CodePage& codePage, DropReading* drop)
+int loadMergeAndWrite(const Options& options, const CodePage& codePage, const std::vector<std::string>& drop)
 {
     const std::string& tablePath = options.files[0];
     RowTable table(codePage);
@@ -108,12 +108,11 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, DropRead
         TerminalFeedback feedback(codePage);
         concerning(tablePath, [&] { loadTable(rereadablePath(tablePath), table, codePage, feedback); });
         statusLine = feedback.status();
-        if (drop != nullptr) {
-            // The merge begins by putting the rows in row-number order: done while the drop
-            // may still be read, it finds them in order.
-            sortRowsForMerge(table);
+        if (!drop.empty()) {
+            // The drop is read without progress of its own; the merge shows its progress.
             const TextComparison comparison(codePage);
-            EntryList entries = drop->combined();
+            SilentFeedback reading;
+            EntryList entries = readDrop(drop, comparison, reading);
             applyMergeList(entries, table, comparison, feedback);
             statusLine = feedback.status();
         }
@@ -141,16 +140,13 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, DropRead
 int loadCommand(const Options& options, const CodePage& codePage)
 {
     requireTable(options.files[0]);
-    return loadMergeAndWrite(options, codePage, nullptr);
+    return loadMergeAndWrite(options, codePage, {});
 }
 
 int mergeCommand(const Options& options, const CodePage& codePage)
 {
     requireTable(options.files[0]);
-    // The dropped files are read while the table loads.
-    DropReading drop(std::vector<std::string>(options.files.begin() + 1, options.files.end()),
-                     options.codePage);
-    return loadMergeAndWrite(options, codePage, &drop);
+    return loadMergeAndWrite(options, codePage, {options.files.begin() + 1, options.files.end()});
 }
 
 constexpr Command kCommands[] = {

@@ -4,29 +4,13 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include <time.h>
-
 #include <algorithm>
 #include <climits>
 
+#include "platform/coarse_clock.h"
 #include "ui/code_page_text.h"
 
 namespace quillane {
-
-namespace {
-
-// The system's coarse monotonic clock in milliseconds. An operation asks at every row whether
-// it is time to yield: this clock costs a fraction of the precise one (a tenth of a load's
-// time went to reading that), and its few milliseconds of resolution are well below the
-// yield interval.
-long long coarseMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-}  // namespace
 
 WindowFeedback::WindowFeedback(QLabel& statusPanel, const CodePage& codePage, int yieldIntervalMs)
     : m_statusPanel(statusPanel), m_codePage(codePage), m_yieldIntervalMs(yieldIntervalMs)

@@ -136,6 +136,7 @@ private:
             Row& row = m_table.at(i);
             m_feedback.setStatus("全置換処理：", row.id);
             row.status = RowStatus::None;
+            row.findings = 0;
             if (entryOfRow[i] != kNoEntry) {
                 const std::string_view text = m_combined.textAt(entryOfRow[i]);
                 if (row.text != text) {

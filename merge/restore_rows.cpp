@@ -28,6 +28,7 @@ bool restoreRow(Row& row)
             break;
     }
     row.status = RowStatus::None;
+    row.findings = 0;
     return true;
 }
 

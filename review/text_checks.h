@@ -5,16 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quillane {
+#include "table/row.h"
 
-// What a changed text may have broken that a program using it relies on, in the order the
-// checks run.
-enum class Check : std::uint8_t {
-    Format,       // the placeholders differ
-    Escape,       // the number of "\n", "\r" or "\t" differs
-    Accelerator,  // the accelerator characters differ
-    Blank,        // leading or trailing blanks came or went
-};
+namespace quillane {
 
 // The check's name in reports for scripts: "format", "escape", "accelerator", "blank".
 std::string_view checkName(Check check);

@@ -16,6 +16,22 @@ enum class RowStatus : std::uint8_t {
     Added,      // "追加": appended because no row had its ID
 };
 
+// A check that a text changed by a merge may fail (review/ runs them), in the order they run.
+enum class Check : std::uint8_t {
+    Format,       // "書式": the placeholders differ
+    Escape,       // "エスケープ": the number of "\n", "\r" or "\t" differs
+    Accelerator,  // "アクセラレータ": the accelerator characters differ
+    Blank,        // "前後の空白": leading or trailing blanks came or went
+};
+inline constexpr std::array<Check, 4> kChecks = {Check::Format, Check::Escape, Check::Accelerator,
+                                                 Check::Blank};
+
+// The bit of a check in Row::findings.
+constexpr std::uint8_t checkBit(Check check)
+{
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(check));
+}
+
 class CodePage;
 
 // The status word in UTF-8 ("" for None), for the window and the terminal.
@@ -31,6 +47,9 @@ struct Row {
     std::int32_t number = 0;
     RowStatus status = RowStatus::None;
     bool selected = false;
+    // The checks the latest merge's change of the text failed, a bit each (checkBit); cleared
+    // with the status.
+    std::uint8_t findings = 0;
     std::string id;
     std::string text;      // current text: what saving writes
     std::string previous;  // the text before the latest change, empty otherwise

@@ -12,6 +12,7 @@
 #include "cli/drop_reading.h"
 #include "cli/exit_without_freeing.h"
 #include "cli/failure_naming.h"
+#include "cli/finding_listing.h"
 #include "cli/options.h"
 #include "cli/rereadable_input.h"
 #include "cli/row_listing.h"
@@ -24,12 +25,16 @@
 #include "platform/feedback.h"
 #include "platform/file_writer.h"
 #include "platform/text_comparison.h"
+#include "review/row_review.h"
 #include "table/row_table.h"
 #include "table/table_file.h"
 
 namespace quillane {
 
 namespace {
+
+// The exit status of a merge whose check found a problem in a row.
+constexpr int kExitFindings = 3;
 
 // Without a table there is nothing to merge into: a mistyped name would load as an empty
 // table, and -o would save that over the file it meant to update. (The window loads a
@@ -120,21 +125,32 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, const st
     if (options.sortKey) {
         table.sortByKey(*options.sortKey);
     }
+    std::size_t rowsWithFindings = 0;
+    if (options.checkPath) {
+        rowsWithFindings = reviewRows(table, codePage);
+    }
     if (options.rowsPath) {
         writeData(*options.rowsPath, encoded(listRows(table), options, codePage));
     }
     if (options.outputPath) {
         writeTable(*options.outputPath, table);
     }
-    // Standard output holds the data alone when it carries some.
     statusLine += '\n';
-    if (options.rowsPath == kStandardStream || options.outputPath == kStandardStream) {
+    if (options.checkPath) {
+        writeData(*options.checkPath, encoded(listFindings(table, codePage), options, codePage));
+        statusLine += problemCountText(rowsWithFindings) + '\n';
+    }
+    // Standard output holds the data alone when it carries some.
+    if (options.writesStandardOutput()) {
         std::cerr << statusLine;
     } else {
         writeStandardOutput(statusLine);
     }
-    exitWithoutFreeing(0);
-    return 0;
+    // Findings are warnings: everything asked for is written, and the status tells a script
+    // to look at them.
+    const int exitStatus = rowsWithFindings > 0 ? kExitFindings : 0;
+    exitWithoutFreeing(exitStatus);
+    return exitStatus;
 }
 
 int loadCommand(const Options& options, const CodePage& codePage)
@@ -154,6 +170,7 @@ constexpr Command kCommands[] = {
      .fewestFiles = 1,
      .mostFiles = kAnyNumberOfFiles,
      .takesTableOptions = false,
+     .takesCheck = false,
      .run = listEntries,
      .usage = "  quillane-cli entries FILE... [OPTIONS]\n"
               "      FILE を一回のドロップと同じく読み（STR として、項目がなければ区切りテキストとして）、\n"
@@ -162,6 +179,7 @@ constexpr Command kCommands[] = {
      .fewestFiles = 1,
      .mostFiles = 1,
      .takesTableOptions = true,
+     .takesCheck = false,
      .run = loadCommand,
      .usage = "  quillane-cli load TABLE [OPTIONS]\n"
               "      TABLE を読み込み、最後のステータス行を表示します。\n"},
@@ -169,6 +187,7 @@ constexpr Command kCommands[] = {
      .fewestFiles = 2,
      .mostFiles = kAnyNumberOfFiles,
      .takesTableOptions = true,
+     .takesCheck = true,
      .run = mergeCommand,
      .usage = "  quillane-cli merge TABLE DROP... [OPTIONS]\n"
               "      TABLE を読み込み、DROP を一回のドロップとしてマージし、結果行を表示します。\n"},

@@ -25,6 +25,10 @@ OPTIONS（コマンドの後にこの順で適用）:
   --rows FILE     行の表を書く（1 行 1 行、番号・状態・ID・現テキスト・前テキストを引用符で
                   囲みカンマ区切り）
   -o FILE         表を STR ファイル FILE に保存する
+  --check FILE    merge で変わった行を検査し、問題（書式、エスケープ、アクセラレータ、前後の
+                  空白）を FILE に書く（1 行 1 件「ID タブ 検査名 タブ 内容」、文字コードは
+                  --encoding のとおり）。結果行の次の行に「問題：N」を表示する。FILE が - なら
+                  標準出力（--rows - と -o - とは一緒に使えない）
   --codepage CP   表のコードページ（既定 932）
   --encoding E    entries と --rows が書く文字コード: table（既定、表のコードページのバイト
                   そのまま）または utf-8
@@ -37,7 +41,8 @@ OPTIONS（コマンドの後にこの順で適用）:
   CR LF です。-o と --rows の FILE が - なら標準出力に書き（どちらか一つだけ）、ステータス行と
   結果行は標準エラーに出ます。
 
-終了ステータス: 0 成功, 1 失敗（メッセージを標準エラーに出力）, 2 使い方の誤り
+終了ステータス: 0 成功, 1 失敗（メッセージを標準エラーに出力）, 2 使い方の誤り,
+  3 問題あり（--check が問題を見つけた。ほかの出力は書き終えている）
 )";
 
 int parseNumber(const std::string& text, const char* option)
@@ -91,16 +96,30 @@ void takeOperands(Options& options, const std::vector<std::string>& operands)
     if (!command.takesTableOptions && (options.sortKey || options.rowsPath || options.outputPath)) {
         throw UsageError{std::string(command.name) + " にはオプション --sort, --rows, -o は使えません"};
     }
+    if (!command.takesCheck && options.checkPath) {
+        throw UsageError{std::string(command.name) + " にはオプション --check は使えません"};
+    }
     // Standard input can be read once only: a second reader would find it empty.
     if (std::count_if(options.files.begin(), options.files.end(), readsStandardInput) > 1) {
         throw UsageError{"標準入力を読めるのは一つのファイルだけです"};
     }
-    if (options.rowsPath == kStandardStream && options.outputPath == kStandardStream) {
-        throw UsageError{"標準出力に書けるのは --rows か -o の一つだけです"};
+    const int standardOutputWriters = (options.rowsPath == kStandardStream ? 1 : 0) +
+                                      (options.outputPath == kStandardStream ? 1 : 0) +
+                                      (options.checkPath == kStandardStream ? 1 : 0);
+    if (standardOutputWriters > 1) {
+        // The message from before --check existed stays as it was where --check is not involved.
+        throw UsageError{options.checkPath == kStandardStream
+                             ? "標準出力に書けるのは --check, --rows, -o の一つだけです"
+                             : "標準出力に書けるのは --rows か -o の一つだけです"};
     }
 }
 
 }  // namespace
+
+bool Options::writesStandardOutput() const
+{
+    return rowsPath == kStandardStream || outputPath == kStandardStream || checkPath == kStandardStream;
+}
 
 const std::string& usageText()
 {
@@ -116,9 +135,10 @@ const std::string& usageText()
 
 Options parseArguments(int argc, char** argv)
 {
-    enum LongOnly { kSort = 256, kRows, kCodePage, kEncoding, kVersion };
+    enum LongOnly { kSort = 256, kRows, kCheck, kCodePage, kEncoding, kVersion };
     static const option kLongOptions[] = {{"sort", required_argument, nullptr, kSort},
                                           {"rows", required_argument, nullptr, kRows},
+                                          {"check", required_argument, nullptr, kCheck},
                                           {"codepage", required_argument, nullptr, kCodePage},
                                           {"encoding", required_argument, nullptr, kEncoding},
                                           {"help", no_argument, nullptr, 'h'},
@@ -143,6 +163,9 @@ Options parseArguments(int argc, char** argv)
                 break;
             case 'o':
                 options.outputPath = optarg;
+                break;
+            case kCheck:
+                options.checkPath = optarg;
                 break;
             case kCodePage:
                 options.codePage = parseNumber(optarg, "--codepage");

@@ -21,8 +21,12 @@ struct Options {
     std::optional<int> sortKey;
     std::optional<std::string> rowsPath;
     std::optional<std::string> outputPath;
+    std::optional<std::string> checkPath;
     int codePage = CodePage::kDefault;
-    Encoding encoding = Encoding::Table;  // of what entries and --rows write
+    Encoding encoding = Encoding::Table;  // of what entries, --rows and --check write
+
+    // True when -o, --rows or --check writes its data to standard output.
+    bool writesStandardOutput() const;
 };
 
 // Wrong usage: exit status 2, the message and the usage text on stderr.
@@ -31,7 +35,7 @@ struct UsageError {
 };
 
 // The name that stands for standard input among the files, and for standard output as the
-// file of -o and --rows.
+// file of -o, --rows and --check.
 inline constexpr const char* kStandardStream = "-";
 
 // Reads the arguments with getopt_long: options may stand anywhere after the command, as

@@ -40,4 +40,9 @@ std::size_t rowsWithFindings(const RowTable& table)
                                                   [](const Row& row) { return row.findings != 0; }));
 }
 
+std::string problemCountText(std::size_t rows)
+{
+    return "問題：" + std::to_string(rows);
+}
+
 }  // namespace quillane

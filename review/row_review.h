@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "review/text_checks.h"
@@ -25,5 +26,8 @@ std::size_t reviewRows(RowTable& table, const CodePage& codePage);
 
 // The number of rows with findings.
 std::size_t rowsWithFindings(const RowTable& table);
+
+// What the front ends show for the number of rows with findings: "問題：N", in UTF-8.
+std::string problemCountText(std::size_t rows);
 
 }  // namespace quillane

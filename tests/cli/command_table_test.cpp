@@ -58,6 +58,14 @@ TEST(CommandTable, EveryCommandTakesItsFilesAndOptionsAndRunsItsOwnFunction)
             EXPECT_EQ(saved.err, usageError(std::string(command.name) +
                                             " にはオプション --sort, --rows, -o は使えません"));
         }
+        const CliResult checked = run(command, command.fewestFiles, {"--check", dir.path("check.tsv")});
+        if (command.takesCheck) {
+            EXPECT_EQ(checked.exitStatus, 0) << checked.err;
+        } else {
+            EXPECT_EQ(checked.exitStatus, 2);
+            EXPECT_EQ(checked.err,
+                      usageError(std::string(command.name) + " にはオプション --check は使えません"));
+        }
     }
 }
 

@@ -133,12 +133,21 @@ std::size_t characterLength(std::string_view text, std::size_t at)
     return end - at;
 }
 
+// The first "%", "{" or "}" from `at` on, where a placeholder or a literal pair may start.
+std::size_t nextPercentOrBrace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && text[at] != '%' && text[at] != '{' && text[at] != '}') {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 std::vector<TextToken> placeholdersOf(std::string_view text)
 {
     std::vector<TextToken> tokens;
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = nextPercentOrBrace(text, 0); at < text.size(); at = nextPercentOrBrace(text, at)) {
         const char c = text[at];
         const char next = at + 1 < text.size() ? text[at + 1] : '\0';
         if ((c == '%' && next == '%') || (c == '{' && next == '{') || (c == '}' && next == '}')) {
@@ -170,15 +179,13 @@ std::vector<TextToken> placeholdersOf(std::string_view text)
 std::vector<TextToken> escapesOf(std::string_view text)
 {
     std::vector<TextToken> tokens;
-    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
-        if (text[at] != '\\') {
-            continue;
-        }
+    // The escaped character, a second backslash included, is taken with its backslash. A
+    // backslash at the end, or none (npos), ends the scan.
+    for (std::size_t at = text.find('\\'); at < text.size() - 1; at = text.find('\\', at + 2)) {
         const char next = text[at + 1];
         if (next == 'n' || next == 'r' || next == 't') {
             tokens.push_back({text.substr(at, 2)});
         }
-        ++at;  // the escaped character, a second backslash included, is taken with it
     }
     return tokens;
 }
@@ -186,17 +193,13 @@ std::vector<TextToken> escapesOf(std::string_view text)
 std::vector<TextToken> acceleratorsOf(std::string_view text)
 {
     std::vector<TextToken> tokens;
-    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
-        if (text[at] != '&') {
-            continue;
-        }
-        if (text[at + 1] == '&') {
-            ++at;
-            continue;
-        }
-        if (text[at + 1] != ' ') {
+    // An ampersand at the end, or none (npos), ends the scan.
+    for (std::size_t at = text.find('&'); at < text.size() - 1;) {
+        const char next = text[at + 1];
+        if (next != '&' && next != ' ') {
             tokens.push_back({text.substr(at, 1 + characterLength(text, at + 1))});
         }
+        at = text.find('&', next == '&' ? at + 2 : at + 1);
     }
     return tokens;
 }

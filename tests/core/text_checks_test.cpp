@@ -47,6 +47,8 @@ TEST(TextChecks, FindWhatAChangeBroke)
         {"Line\\nnext", "行\\n次", ""},
         {"Line\\nnext", "行 次", "escape: -\\n"},
         {"a\\\\nb", "a b", ""},    // "\\" then "n": no escape
+        {"\\\\\\n", "\\n", ""},    // "\\" then "\n"
+        {"a\\", "a", ""},          // a backslash at the end escapes nothing
         {"\\t\\r", "\\r\\t", ""},  // counts, not order
         {"表\\n", "表n", "escape: -\\n"},
         {"ソn", "ソ\\n", "escape: +\\n"},  // decoded: no backslash inside "ソ"
@@ -55,6 +57,8 @@ TEST(TextChecks, FindWhatAChangeBroke)
         {"Save && &Exit", "保存 && 終了(&e)", ""},  // letters in either case
         {"&Open &Save", "&Save &Open", "accelerator: order"},
         {"a & b", "a と b", ""},  // "&" before a space is text
+        {"x&", "x", ""},          // and so is one at the end
+        {"&&&File", "ファイル(&F)", ""},
         {"&アイテム", "&イ", "accelerator: -&ア +&イ"},
         {" x", "x", "blank: leading"},
         {"x\t", "x　", ""},  // tab and ideographic space are both blanks

@@ -25,12 +25,13 @@ void appendField(std::string& out, std::string_view bytes, const CodePage& codeP
 
 std::string listFindings(const RowTable& table, const CodePage& codePage)
 {
+    const RowReviewer reviewer(codePage);
     std::string out;
     for (const Row& row : table.rows()) {
         if (row.findings == 0) {
             continue;
         }
-        for (const Finding& finding : findingsOfRow(row, codePage)) {
+        for (const Finding& finding : reviewer.findingsOf(row)) {
             appendField(out, row.id, codePage);
             out += '\t';
             out += checkName(finding.check);

@@ -1,8 +1,10 @@
 #include "review/row_review.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/code_page.h"
+#include "review/token_free_bytes.h"
 #include "table/row_table.h"
 
 namespace quillane {
@@ -12,21 +14,37 @@ bool isReviewed(const Row& row)
     return (row.status == RowStatus::Replaced || row.status == RowStatus::Partial) && !row.previous.empty();
 }
 
-std::vector<Finding> findingsOfRow(const Row& row, const CodePage& codePage)
+RowReviewer::RowReviewer(const CodePage& codePage) : m_codePage(codePage), m_tokenFree(codePage) {}
+
+std::vector<Finding> RowReviewer::findingsOf(const Row& row) const
 {
     if (!isReviewed(row)) {
         return {};
     }
-    return checkChangedText(codePage.toUtf8(row.previous), codePage.toUtf8(row.text));
+    const bool previousFree = m_tokenFree.holdsNothingToCheck(row.previous);
+    const bool textFree = m_tokenFree.holdsNothingToCheck(row.text);
+    if (previousFree && textFree) {
+        return {};
+    }
+    const auto decoded = [this](std::string_view bytes, bool free) {
+        return free ? std::string() : m_codePage.toUtf8(bytes);
+    };
+    return checkChangedText(decoded(row.previous, previousFree), decoded(row.text, textFree));
+}
+
+std::vector<Finding> findingsOfRow(const Row& row, const CodePage& codePage)
+{
+    return RowReviewer(codePage).findingsOf(row);
 }
 
 std::size_t reviewRows(RowTable& table, const CodePage& codePage)
 {
+    const RowReviewer reviewer(codePage);
     std::size_t rows = 0;
     for (std::size_t i = 0; i < table.count(); ++i) {
         Row& row = table.at(i);
         row.findings = 0;
-        for (const Finding& finding : findingsOfRow(row, codePage)) {
+        for (const Finding& finding : reviewer.findingsOf(row)) {
             row.findings |= checkBit(finding.check);
         }
         rows += row.findings != 0 ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "review/text_checks.h"
+#include "review/token_free_bytes.h"
 
 namespace quillane {
 
@@ -16,8 +17,23 @@ struct Row;
 // and its previous text is not empty. Only such rows are checked.
 bool isReviewed(const Row& row);
 
-// The findings of one row, its texts decoded from the table code page (so that a trail byte
-// that is a backslash is no escape); none for a row that is not reviewed.
+// Checks rows in the table code page, on decoded texts (so that a trail byte that is a
+// backslash is no escape). Decoding costs more than the checks, and most texts hold nothing a
+// check looks at: such a text, told from its bytes, is checked as the empty text, which holds
+// nothing either, without being decoded.
+class RowReviewer {
+public:
+    explicit RowReviewer(const CodePage& codePage);
+
+    // The findings of one row, in check order; none for a row that is not reviewed.
+    std::vector<Finding> findingsOf(const Row& row) const;
+
+private:
+    const CodePage& m_codePage;
+    TokenFreeBytes m_tokenFree;
+};
+
+// The findings of one row, as RowReviewer gives them.
 std::vector<Finding> findingsOfRow(const Row& row, const CodePage& codePage);
 
 // Sets every row's findings after a merge: the failed checks of a reviewed row, none for the

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "files/entry_list.h"
 #include "merge/apply_merge_list.h"
 #include "merge/restore_rows.h"
@@ -7,6 +12,8 @@
 #include "platform/feedback.h"
 #include "platform/text_comparison.h"
 #include "review/row_review.h"
+#include "review/text_checks.h"
+#include "review/token_free_bytes.h"
 #include "table/row_table.h"
 
 namespace quillane {
@@ -69,6 +76,88 @@ TEST(RowReview, FindingsGoWithTheStatus)
     EntryList nothing;
     applyMergeList(nothing, table, TextComparison(cp), feedback);  // every status goes
     EXPECT_EQ(rowsWithFindings(table), 0u);
+}
+
+// What a review leaves undecoded holds nothing a check looks at: every character of the code
+// page, alone or double-byte, whose decoded form holds such a character, or a blank at an end of
+// the text, shows it in its bytes.
+TEST(RowReview, TextsLeftUndecodedHoldNothingACheckLooksAt)
+{
+    const auto startsWithBlank = [](const std::string& utf8) {
+        return utf8.starts_with(' ') || utf8.starts_with('\t') || utf8.starts_with("\u3000");
+    };
+    const auto endsWithBlank = [](const std::string& utf8) {
+        return utf8.ends_with(' ') || utf8.ends_with('\t') || utf8.ends_with("\u3000");
+    };
+    for (const int number : {932, 936, 949, 950, 1252}) {
+        SCOPED_TRACE(number);
+        const CodePage cp(number);
+        const TokenFreeBytes tokenFree(cp);
+        const auto check = [&](const std::string& character) {
+            const std::string decoded = cp.toUtf8(character);
+            if (decoded.find_first_of("%{}\\&") != std::string::npos) {
+                EXPECT_FALSE(tokenFree.holdsNothingToCheck("x" + character + "x")) << decoded;
+            }
+            if (startsWithBlank(decoded)) {
+                EXPECT_FALSE(tokenFree.holdsNothingToCheck(character + "x")) << decoded;
+            }
+            if (endsWithBlank(decoded)) {
+                EXPECT_FALSE(tokenFree.holdsNothingToCheck("x" + character)) << decoded;
+            }
+        };
+        for (int first = 1; first < 256; ++first) {
+            if (!cp.isLeadByte(static_cast<unsigned char>(first))) {
+                check(std::string(1, static_cast<char>(first)));
+                continue;
+            }
+            for (int second = 1; second < 256; ++second) {
+                check(std::string{static_cast<char>(first), static_cast<char>(second)});
+            }
+        }
+    }
+}
+
+// A review decodes only the texts that hold something a check looks at: its findings are those
+// of both texts decoded, on random rows of those characters, of double-byte characters whose
+// trail byte looks like one, and of a lead byte that joins the next piece.
+TEST(RowReview, AgreesWithCheckingBothTextsDecoded)
+{
+    const CodePage cp;
+    const std::string pieces[] = {"%",        "s", "d",        "1",        "$",        "{",    "}",       "0",
+                                  "\\",       "n", "&",        "F",        " ",        "\t",   ":",       "a",
+                                  "\x81\x40", kSo, "\x95\x5c", "\x83\x7b", "\x83\x7d", "\x81", "\x82\xa0"};
+    const RowStatus statuses[] = {RowStatus::Replaced, RowStatus::Partial, RowStatus::Identical,
+                                  RowStatus::None};
+    std::mt19937 random(11);
+    const auto randomText = [&] {
+        std::string text;
+        for (std::size_t n = random() % 6; n > 0; --n) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        return text;
+    };
+    RowTable table(cp);
+    for (int i = 0; i < 20000; ++i) {
+        const RowStatus status = statuses[random() % std::size(statuses)];
+        const std::string previous = randomText();
+        addRow(table, status, previous, randomText());
+    }
+    std::size_t expectedRows = 0;
+    for (const Row& row : table.rows()) {
+        std::vector<Finding> expected;
+        if (isReviewed(row)) {
+            expected = checkChangedText(cp.toUtf8(row.previous), cp.toUtf8(row.text));
+        }
+        expectedRows += expected.empty() ? 0 : 1;
+        const std::vector<Finding> found = findingsOfRow(row, cp);
+        ASSERT_EQ(found.size(), expected.size()) << row.previous << " -> " << row.text;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].check, expected[i].check);
+            EXPECT_EQ(found[i].detail, expected[i].detail);
+        }
+    }
+    EXPECT_EQ(reviewRows(table, cp), expectedRows);
+    EXPECT_GT(expectedRows, 1000u);  // the random rows do reach the checks
 }
 
 }  // namespace

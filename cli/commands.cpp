@@ -125,9 +125,9 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, const st
     if (options.sortKey) {
         table.sortByKey(*options.sortKey);
     }
-    std::size_t rowsWithFindings = 0;
+    FindingList findings;
     if (options.checkPath) {
-        rowsWithFindings = reviewRows(table, codePage);
+        findings = reviewAndListFindings(table, codePage);
     }
     if (options.rowsPath) {
         writeData(*options.rowsPath, encoded(listRows(table), options, codePage));
@@ -137,8 +137,8 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, const st
     }
     statusLine += '\n';
     if (options.checkPath) {
-        writeData(*options.checkPath, encoded(listFindings(table, codePage), options, codePage));
-        statusLine += problemCountText(rowsWithFindings) + '\n';
+        writeData(*options.checkPath, encoded(std::move(findings.lines), options, codePage));
+        statusLine += problemCountText(findings.rows) + '\n';
     }
     // Standard output holds the data alone when it carries some.
     if (options.writesStandardOutput()) {
@@ -148,7 +148,7 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, const st
     }
     // Findings are warnings: everything asked for is written, and the status tells a script
     // to look at them.
-    const int exitStatus = rowsWithFindings > 0 ? kExitFindings : 0;
+    const int exitStatus = findings.rows > 0 ? kExitFindings : 0;
     exitWithoutFreeing(exitStatus);
     return exitStatus;
 }

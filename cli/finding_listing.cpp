@@ -23,24 +23,21 @@ void appendField(std::string& out, std::string_view bytes, const CodePage& codeP
 
 }  // namespace
 
-std::string listFindings(const RowTable& table, const CodePage& codePage)
+FindingList reviewAndListFindings(RowTable& table, const CodePage& codePage)
 {
-    const RowReviewer reviewer(codePage);
-    std::string out;
-    for (const Row& row : table.rows()) {
-        if (row.findings == 0) {
-            continue;
-        }
-        for (const Finding& finding : reviewer.findingsOf(row)) {
-            appendField(out, row.id, codePage);
-            out += '\t';
-            out += checkName(finding.check);
-            out += '\t';
-            appendField(out, codePage.fromUtf8(finding.detail), codePage);
-            out += "\r\n";
-        }
-    }
-    return out;
+    FindingList list;
+    list.rows =
+        reviewRows(table, codePage, [&list, &codePage](const Row& row, const std::vector<Finding>& findings) {
+            for (const Finding& finding : findings) {
+                appendField(list.lines, row.id, codePage);
+                list.lines += '\t';
+                list.lines += checkName(finding.check);
+                list.lines += '\t';
+                appendField(list.lines, codePage.fromUtf8(finding.detail), codePage);
+                list.lines += "\r\n";
+            }
+        });
+    return list;
 }
 
 }  // namespace quillane

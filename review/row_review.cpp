@@ -37,17 +37,24 @@ std::vector<Finding> findingsOfRow(const Row& row, const CodePage& codePage)
     return RowReviewer(codePage).findingsOf(row);
 }
 
-std::size_t reviewRows(RowTable& table, const CodePage& codePage)
+std::size_t reviewRows(RowTable& table, const CodePage& codePage, const FindingsSink& sink)
 {
     const RowReviewer reviewer(codePage);
     std::size_t rows = 0;
     for (std::size_t i = 0; i < table.count(); ++i) {
         Row& row = table.at(i);
         row.findings = 0;
-        for (const Finding& finding : reviewer.findingsOf(row)) {
+        const std::vector<Finding> findings = reviewer.findingsOf(row);
+        if (findings.empty()) {
+            continue;
+        }
+        for (const Finding& finding : findings) {
             row.findings |= checkBit(finding.check);
         }
-        rows += row.findings != 0 ? 1 : 0;
+        ++rows;
+        if (sink) {
+            sink(row, findings);
+        }
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,13 @@ private:
 // The findings of one row, as RowReviewer gives them.
 std::vector<Finding> findingsOfRow(const Row& row, const CodePage& codePage);
 
+// Takes each row that has findings, with its findings, in display order.
+using FindingsSink = std::function<void(const Row& row, const std::vector<Finding>& findings)>;
+
 // Sets every row's findings after a merge: the failed checks of a reviewed row, none for the
-// others. Returns the number of rows with findings.
-std::size_t reviewRows(RowTable& table, const CodePage& codePage);
+// others; hands each row with findings to `sink` when there is one. Returns the number of rows
+// with findings.
+std::size_t reviewRows(RowTable& table, const CodePage& codePage, const FindingsSink& sink = {});
 
 // The number of rows with findings.
 std::size_t rowsWithFindings(const RowTable& table);

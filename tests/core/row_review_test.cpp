@@ -156,7 +156,13 @@ TEST(RowReview, AgreesWithCheckingBothTextsDecoded)
             EXPECT_EQ(found[i].detail, expected[i].detail);
         }
     }
-    EXPECT_EQ(reviewRows(table, cp), expectedRows);
+    std::size_t rowsHandedOn = 0;
+    const auto sink = [&](const Row& row, const std::vector<Finding>& findings) {
+        ++rowsHandedOn;
+        EXPECT_EQ(findings.size(), findingsOfRow(row, cp).size());
+    };
+    EXPECT_EQ(reviewRows(table, cp, sink), expectedRows);
+    EXPECT_EQ(rowsHandedOn, expectedRows);
     EXPECT_GT(expectedRows, 1000u);  // the random rows do reach the checks
 }
 

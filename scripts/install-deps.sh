@@ -4,18 +4,20 @@
 # packages and stops. Does nothing when all are present.
 # Usage: scripts/install-deps.sh [--test] [--bench]
 #   --test   also what the tests need: clang for the sanitizer and fuzz builds, Google Benchmark
-#            (the benchmarks are built, not run), the validators of the desktop and metainfo files,
-#            and what `cpack -G DEB` needs to find the package's dependencies
-#   --bench  also what measuring needs: Google Benchmark, hyperfine, python3 for bench/make_tables.py
+#            and the diff library that a benchmark measures against (the benchmarks are built, not
+#            run), the validators of the desktop and metainfo files, and what `cpack -G DEB` needs
+#            to find the package's dependencies
+#   --bench  also what measuring needs: Google Benchmark, the diff library, hyperfine, python3 for
+#            bench/make_tables.py
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libicu-dev qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-noto-cjk
           libgtest-dev librsvg2-bin)
 for option in "$@"; do
     case $option in
-        --test) packages+=(clang-14 clang-format libclang-rt-14-dev libbenchmark-dev desktop-file-utils appstream man-db
-                       dpkg-dev file) ;;
-        --bench) packages+=(libbenchmark-dev hyperfine python3) ;;
+        --test) packages+=(clang-14 clang-format libclang-rt-14-dev libbenchmark-dev libdtl-dev desktop-file-utils
+                       appstream man-db dpkg-dev file) ;;
+        --bench) packages+=(libbenchmark-dev libdtl-dev hyperfine python3) ;;
         *) echo "usage: $0 [--test] [--bench]" >&2; exit 2 ;;
     esac
 done

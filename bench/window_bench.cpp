@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
@@ -38,6 +39,7 @@ using namespace quillane;
 
 using bench::dataFile;
 using bench::haveData;
+using bench::pairsFile;
 
 // A shown main window whose program folder is a temporary folder and whose open dialog
 // answers with `m_answer`. Destroying it writes the exit backup, which is not timed.
@@ -221,12 +223,19 @@ void BM_WindowHeaderClick(benchmark::State& state)
     state.counters["selected"] = static_cast<double>(bench->window().rowTable().selectedCount());
 }
 
-// One frame of scrolling to a random place in the table and drawing the rows there.
+// One frame of scrolling to a random place in the table, merged with its drop and the pairs,
+// and drawing the rows there. The second argument 0 draws the cells with Qt's own delegate,
+// without the marks of the characters the merge changed: the frame as it was before them.
 void BM_WindowScrollFrame(benchmark::State& state)
 {
     auto bench = loadedWindow(state);
-    if (!bench)
+    if (!bench) {
         return;
+    }
+    bench->window().mergeDroppedFiles({dataFile("drop", state.range(0)), pairsFile()});
+    if (state.range(1) == 0) {
+        bench->list().setItemDelegate(new QStyledItemDelegate(&bench->list()));
+    }
     QScrollBar* scrollBar = bench->list().verticalScrollBar();
     std::mt19937 random(1);
     for (auto _ : state) {
@@ -277,7 +286,10 @@ BENCHMARK(BM_WindowHeaderClick)
     ->ArgsProduct({{1'000'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_WindowScrollFrame)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowScrollFrame)
+    ->ArgsProduct({{1'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_WindowSelectAll)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowSelectRow)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -28,6 +28,7 @@ RowTableModel::RowTableModel(RowTable& table, const CodePage& codePage, QObject*
     : QAbstractTableModel(parent),
       m_table(table),
       m_codePage(codePage),
+      m_changedCharacters(codePage),
       m_shownRows(static_cast<int>(table.count()))
 {
     m_table.setObserver(this);
@@ -50,6 +51,19 @@ int RowTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant RowTableModel::data(const QModelIndex& index, int role) const
 {
+    if (role == kChangedCharactersRole) {
+        const std::optional<CharacterDiff>* diff = diffOfTextCell(index);
+        if (diff == nullptr || !*diff) {
+            return {};
+        }
+        return QVariant::fromValue(index.column() == 3 ? (*diff)->added : (*diff)->removed);
+    }
+    if (role == Qt::ToolTipRole) {
+        const std::optional<CharacterDiff>* diff = diffOfTextCell(index);
+        if (diff != nullptr && !*diff) {
+            return QString::fromUtf8("違いが長すぎて表示できません");
+        }
+    }
     if (role != Qt::DisplayRole || !index.isValid() ||
         static_cast<std::size_t>(index.row()) >= m_table.count())
         return {};
@@ -68,6 +82,21 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const
         default:
             return {};
     }
+}
+
+const std::optional<CharacterDiff>* RowTableModel::diffOfTextCell(const QModelIndex& index) const
+{
+    const bool textCell = index.column() == 3 || index.column() == 4;
+    if (!textCell || !index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count()) {
+        return nullptr;
+    }
+    const auto position = static_cast<std::size_t>(index.row());
+    const Row& row = m_table.at(position);
+    if (row.status != RowStatus::Replaced && row.status != RowStatus::Partial) {
+        return nullptr;
+    }
+    return &m_changedCharacters.of(position, shownPart(m_codePage, row.previous),
+                                   shownPart(m_codePage, row.text));
 }
 
 QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -91,6 +120,7 @@ Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const
 void RowTableModel::tableUpdateEnds()
 {
     const int rows = static_cast<int>(m_table.count());
+    m_changedCharacters.clear();
     if (rows == m_shownRows && rows > 0) {
         // Same number of rows (a sort, a merge that added none): every cell may have changed,
         // but the view keeps its layout, its scroll position and its current row.

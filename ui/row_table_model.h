@@ -3,8 +3,11 @@
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <optional>
 
+#include "review/character_diff.h"
 #include "table/row_table.h"
+#include "ui/changed_characters.h"
 
 namespace quillane {
 
@@ -23,6 +26,13 @@ public:
     // to draw than a short one and is never decoded whole.
     static constexpr std::size_t kShownTextBytes = 4096;
 
+    // In a row that a merge replaced whole or in part ("全置", "部置"), a text cell's changed
+    // characters: the spans (std::vector<CharacterSpan>) of its shown text that the other text
+    // cell lacks, as diffCharacters finds them in the two shown texts. Nothing for the other
+    // rows and cells, nor when the texts are too long to compare: the two cells' tooltip then
+    // says so.
+    static constexpr int kChangedCharactersRole = Qt::UserRole;
+
     RowTableModel(RowTable& table, const CodePage& codePage, QObject* parent = nullptr);
     ~RowTableModel() override;
 
@@ -39,8 +49,13 @@ public:
     void tableUpdateEnds() override;
 
 private:
+    // For a text cell of a row that a merge replaced whole or in part, the diff of the row's
+    // two shown texts (none when they are too long to compare); nullptr for any other cell.
+    const std::optional<CharacterDiff>* diffOfTextCell(const QModelIndex& index) const;
+
     RowTable& m_table;
     const CodePage& m_codePage;
+    mutable ChangedCharacters m_changedCharacters;  // computed as cells are drawn
     int m_shownRows = 0;
     bool m_everyRowSelectable = false;
 };

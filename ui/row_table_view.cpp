@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/changed_text_delegate.h"
 #include "ui/row_selection_model.h"
 #include "ui/row_table_model.h"
 
@@ -22,6 +23,7 @@ void RowTableView::setSelection(const QRect& rect, QItemSelectionModel::Selectio
 RowSelectionModel& RowTableView::showRows(RowTableModel& model, RowTable& table)
 {
     setModel(&model);
+    setItemDelegate(new ChangedTextDelegate(this));
     delete selectionModel();  // the one setModel made
     auto* selection = new RowSelectionModel(&model, table, this);
     setSelectionModel(selection);

@@ -17,7 +17,8 @@ class RowTableView : public QTableView {
 public:
     using QTableView::QTableView;
 
-    // Shows the rows of `model`, whose rows are those of `table`, with a RowSelectionModel.
+    // Shows the rows of `model`, whose rows are those of `table`, with a RowSelectionModel and
+    // the characters that a merge changed marked in the text cells (ChangedTextDelegate).
     RowSelectionModel& showRows(RowTableModel& model, RowTable& table);
 
     // The headers get a selection model of their own, which stays empty (see the .cpp).

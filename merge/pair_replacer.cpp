@@ -14,25 +14,6 @@ std::string upperCased(std::string_view text, const CodePage& codePage)
     return upper;
 }
 
-// The first occurrence of `find` in `upper` from `from` on that begins on a character
-// boundary, counting characters afresh from `from`; npos when there is none.
-std::size_t findAtBoundary(std::string_view upper, std::string_view find, std::size_t from,
-                           const CodePage& codePage)
-{
-    std::size_t walk = from;
-    for (std::size_t candidate = upper.find(find, from); candidate != std::string_view::npos;
-         candidate = upper.find(find, walk)) {
-        while (walk < candidate) {
-            walk += codePage.charLength(upper, walk);
-        }
-        if (walk == candidate) {
-            return candidate;
-        }
-        // The candidate began on the second byte of a character; walk is now behind it.
-    }
-    return std::string_view::npos;
-}
-
 // Whether the characters of `text` end where it does: no lead byte is left waiting for its
 // trail byte, so that what follows it starts a character.
 bool endsOnWholeCharacter(std::string_view text, const CodePage& codePage)
@@ -111,7 +92,7 @@ bool PairReplacer::appendApplied(std::string_view text, std::string& results) co
         work.nextUpper.clear();
         std::size_t copied = 0;
         for (std::size_t match = hit->start; match != std::string_view::npos;
-             match = findAtBoundary(work.upper, find, copied, m_codePage)) {
+             match = m_codePage.find(work.upper, find, copied)) {
             work.nextText.append(current.substr(copied, match - copied)).append(m_pairs[pair].second);
             if (keepsCharacters) {
                 work.nextUpper.append(work.upper, copied, match - copied).append(m_upperReplacements[pair]);

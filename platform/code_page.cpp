@@ -298,6 +298,22 @@ std::string CodePage::roundTrip(std::string_view bytes) const
     return encode(decode(bytes));
 }
 
+std::size_t CodePage::find(std::string_view text, std::string_view what, std::size_t from) const
+{
+    std::size_t walk = from;
+    for (std::size_t candidate = text.find(what, from); candidate != std::string_view::npos;
+         candidate = text.find(what, walk)) {
+        while (walk < candidate) {
+            walk += charLength(text, walk);
+        }
+        if (walk == candidate) {
+            return candidate;
+        }
+        // The candidate began on the second byte of a character; walk is now behind it.
+    }
+    return std::string_view::npos;
+}
+
 void CodePage::upperCase(std::string& text) const
 {
     for (std::size_t i = 0; i < text.size(); ++i) {

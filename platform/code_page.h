@@ -48,6 +48,11 @@ public:
         return std::string_view::npos;
     }
 
+    // The position of the first occurrence of `what` at or after `from` that starts on a
+    // character boundary, counting characters from `from` (itself a boundary); npos if none. An
+    // occurrence that starts on the trail byte of a character is none.
+    std::size_t find(std::string_view text, std::string_view what, std::size_t from = 0) const;
+
     std::u16string decode(std::string_view bytes) const;
     std::string encode(std::u16string_view text) const;
     std::string toUtf8(std::string_view bytes) const;

@@ -178,6 +178,21 @@ TEST(CodePage, UpperCasesSingleByteLettersOnly)
     EXPECT_EQ(text, "ABC\x83\x76XYZ\x82\x81");
 }
 
+TEST(CodePage, FindsTextOnlyWhereACharacterStarts)
+{
+    const CodePage cp;
+    // "プ" is 0x83 0x76: "v" as its trail byte is no "v" of the text.
+    const std::string pu = "\x83\x76";
+    EXPECT_EQ(cp.find(pu + "v", "v"), 2u);
+    EXPECT_EQ(cp.find(pu + pu, "v"), std::string::npos);
+    EXPECT_EQ(cp.find(pu + pu, "\x76\x83"), std::string::npos);
+    EXPECT_EQ(cp.find("a" + pu + "v", pu + "v"), 1u);
+    // Characters are counted from `from`, which starts one.
+    EXPECT_EQ(cp.find("\x83vv", "v"), 2u);
+    EXPECT_EQ(cp.find("\x83vv", "v", 1), 1u);
+    EXPECT_EQ(cp.find("abc", ""), 0u);
+}
+
 TEST(CodePage, UnknownCodePageFails)
 {
     EXPECT_FAILURE(CodePage(12345), "コードページ 12345 は使えません");

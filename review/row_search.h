@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ class CodePage;
 // A text the user looks for in the rows: it occurs in a row when the row's ID, current text or
 // previous text holds it, letters "a" to "z" matching either case as the merge's pairs match
 // them, and only where a character of the table code page starts (never from the trail byte
-// of a double-byte character). Not thread-safe: it reuses one buffer for every text.
+// of a double-byte character).
 class TextSearch {
 public:
     // `needle` is UTF-8; it is encoded into the table code page once. A needle with a
@@ -27,10 +28,19 @@ public:
     bool occursIn(std::string_view text) const;
 
 private:
+    // Whether the needle stands at `start` of `text`, from where a character starts: `boundary`,
+    // a character start at or before `start`, is moved on to check that.
+    bool standsAt(std::string_view text, std::size_t start, std::size_t& boundary) const;
+
     const CodePage& m_codePage;
-    std::string m_needle;  // upper-cased, in the table code page
+    std::string m_needle;    // in the table code page, its letters in lower case
+    std::string m_foldBits;  // 0x20 for each byte of m_needle that is a letter, else 0
     bool m_encodable = true;
-    mutable std::string m_upper;
+    // The first and last bytes of m_needle and their fold bits, in every byte of a word.
+    std::uint64_t m_firstBytes = 0;
+    std::uint64_t m_firstFoldBits = 0;
+    std::uint64_t m_lastBytes = 0;
+    std::uint64_t m_lastFoldBits = 0;
 };
 
 // Whether the latest merge found something wrong with the row's new text.

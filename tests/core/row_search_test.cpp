@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,46 @@ TEST(TextSearch, FoldsAsciiLettersAndStartsOnCharacters)
         const TextSearch search(c.needle, cp);
         EXPECT_EQ(search.occursIn(cp.fromUtf8(c.text)), c.occurs) << c.needle << " in " << c.text;
     }
+}
+
+// The plain form of the search: the text upper-cased whole, then searched on boundaries.
+bool occursUpperCased(const std::string& needle, std::string text, const CodePage& cp)
+{
+    std::string upperNeedle = cp.fromUtf8(needle);
+    cp.upperCase(upperNeedle);
+    cp.upperCase(text);
+    return cp.find(text, upperNeedle) != std::string::npos;
+}
+
+TEST(TextSearch, AgreesWithSearchingTheUpperCasedTextOnRandomTexts)
+{
+    // Characters whose bytes mislead: letters in both cases, "プ" and "シ" (0x83 0x76 and 0x83
+    // 0x56, trail bytes "v" and "V"), "ソ" and "表" (a backslash as trail byte), a kana and a
+    // kanji; texts also get a lone lead byte, at their end or before another lead byte.
+    const std::vector<std::string> pieces = {"a", "A",  "v",  "V",  "\\", "z",
+                                             "_", "プ", "シ", "ソ", "表", "の"};
+    const CodePage cp;
+    std::mt19937 random(20);
+    const auto randomText = [&](std::size_t maxPieces) {
+        std::string text;
+        for (std::size_t n = random() % (maxPieces + 1); n > 0; --n) {
+            text += pieces[random() % pieces.size()];
+        }
+        return text;
+    };
+    int found = 0;
+    for (int round = 0; round < 50'000; ++round) {
+        const std::string needle = randomText(3);
+        std::string text = cp.fromUtf8(randomText(24));
+        if (random() % 4 == 0) {
+            text.insert(text.begin() + static_cast<std::ptrdiff_t>(random() % (text.size() + 1)), '\x83');
+        }
+        const bool expected = occursUpperCased(needle, text, cp);
+        ASSERT_EQ(TextSearch(needle, cp).occursIn(text), expected) << needle << " in " << cp.toUtf8(text);
+        found += expected ? 1 : 0;
+    }
+    EXPECT_GT(found, 5'000);  // both answers were asked for
+    EXPECT_LT(found, 45'000);
 }
 
 TEST(TextSearch, LooksAtTheIdAndBothTextsOfARow)

@@ -1,6 +1,7 @@
 #include "review/text_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 
@@ -39,14 +40,15 @@ bool sameSequence(const std::vector<TextToken>& a, const std::vector<TextToken>&
                       [&same](const TextToken& x, const TextToken& y) { return same(x.text, y.text); });
 }
 
-// "-" before each token only `previous` has and "+" before each only `current` has, counting
-// repeats; empty when both hold the same tokens in any order.
+// The finding of a check whose tokens differ: those only `previous` has and those only
+// `current` has, counting repeats, each in its text's order; nothing when both hold the same
+// tokens in any order. The detail lists them, "-" before each gone one, "+" before each added.
 template <typename Same>
-std::string tokenDifference(const std::vector<TextToken>& previous, const std::vector<TextToken>& current,
-                            Same same)
+std::optional<Finding> tokenDifference(Check check, const std::vector<TextToken>& previous,
+                                       const std::vector<TextToken>& current, Same same)
 {
+    Finding finding{check};
     std::vector<bool> paired(current.size(), false);
-    std::string gone;
     for (const TextToken& token : previous) {
         std::size_t match = 0;
         while (match < current.size() && (paired[match] || !same(current[match].text, token.text))) {
@@ -55,16 +57,23 @@ std::string tokenDifference(const std::vector<TextToken>& previous, const std::v
         if (match < current.size()) {
             paired[match] = true;
         } else {
-            gone.append(gone.empty() ? "" : " ").append("-").append(token.text);
+            finding.gone.emplace_back(token.text);
         }
     }
-    std::string detail = gone;
     for (std::size_t i = 0; i < current.size(); ++i) {
         if (!paired[i]) {
-            detail.append(detail.empty() ? "" : " ").append("+").append(current[i].text);
+            finding.added.emplace_back(current[i].text);
         }
     }
-    return detail;
+    if (finding.gone.empty() && finding.added.empty()) {
+        return std::nullopt;
+    }
+    for (const auto& [sign, tokens] : {std::pair("-", &finding.gone), std::pair("+", &finding.added)}) {
+        for (const std::string& token : *tokens) {
+            finding.detail.append(finding.detail.empty() ? "" : " ").append(sign).append(token);
+        }
+    }
+    return finding;
 }
 
 bool sameText(std::string_view a, std::string_view b)
@@ -80,38 +89,36 @@ std::vector<TextToken> unnumberedConversions(const std::vector<TextToken>& place
     return conversions;
 }
 
-std::optional<std::string> formatDifference(std::string_view previous, std::string_view current)
+std::optional<Finding> formatDifference(std::string_view previous, std::string_view current)
 {
     const std::vector<TextToken> before = placeholdersOf(previous);
     const std::vector<TextToken> after = placeholdersOf(current);
-    std::string detail = tokenDifference(before, after, sameText);
-    if (!detail.empty()) {
-        return detail;
+    if (std::optional<Finding> finding = tokenDifference(Check::Format, before, after, sameText)) {
+        return finding;
     }
     if (!sameSequence(unnumberedConversions(before), unnumberedConversions(after), sameText)) {
-        return "order";
+        return Finding{Check::Format, "order"};
     }
     return std::nullopt;
 }
 
-std::optional<std::string> escapeDifference(std::string_view previous, std::string_view current)
+std::optional<Finding> escapeDifference(std::string_view previous, std::string_view current)
 {
-    std::string detail = tokenDifference(escapesOf(previous), escapesOf(current), sameText);
-    return detail.empty() ? std::nullopt : std::optional(detail);
+    return tokenDifference(Check::Escape, escapesOf(previous), escapesOf(current), sameText);
 }
 
-std::optional<std::string> acceleratorDifference(std::string_view previous, std::string_view current)
+std::optional<Finding> acceleratorDifference(std::string_view previous, std::string_view current)
 {
     const std::vector<TextToken> before = acceleratorsOf(previous);
     const std::vector<TextToken> after = acceleratorsOf(current);
     if (sameSequence(before, after, sameAccelerator)) {
         return std::nullopt;
     }
-    std::string detail = tokenDifference(before, after, sameAccelerator);
-    return detail.empty() ? "order" : detail;
+    std::optional<Finding> finding = tokenDifference(Check::Accelerator, before, after, sameAccelerator);
+    return finding ? finding : Finding{Check::Accelerator, "order"};
 }
 
-std::optional<std::string> blankDifference(std::string_view previous, std::string_view current)
+std::optional<Finding> blankDifference(std::string_view previous, std::string_view current)
 {
     std::string detail;
     if (startsWithBlank(previous) != startsWithBlank(current)) {
@@ -120,7 +127,7 @@ std::optional<std::string> blankDifference(std::string_view previous, std::strin
     if (endsWithBlank(previous) != endsWithBlank(current)) {
         detail.append(detail.empty() ? "" : " ").append("trailing");
     }
-    return detail.empty() ? std::nullopt : std::optional(detail);
+    return detail.empty() ? std::nullopt : std::optional(Finding{Check::Blank, detail});
 }
 
 }  // namespace
@@ -142,16 +149,15 @@ std::string_view checkName(Check check)
 
 std::vector<Finding> checkChangedText(std::string_view previous, std::string_view current)
 {
+    std::array<std::optional<Finding>, kChecks.size()> checked = {
+        formatDifference(previous, current), escapeDifference(previous, current),
+        acceleratorDifference(previous, current), blankDifference(previous, current)};
     std::vector<Finding> findings;
-    const auto add = [&findings](Check check, std::optional<std::string> detail) {
-        if (detail) {
-            findings.push_back({check, std::move(*detail)});
+    for (std::optional<Finding>& finding : checked) {
+        if (finding) {
+            findings.push_back(std::move(*finding));
         }
-    };
-    add(Check::Format, formatDifference(previous, current));
-    add(Check::Escape, escapeDifference(previous, current));
-    add(Check::Accelerator, acceleratorDifference(previous, current));
-    add(Check::Blank, blankDifference(previous, current));
+    }
     return findings;
 }
 

@@ -71,6 +71,23 @@ TEST(TextChecks, FindWhatAChangeBroke)
     }
 }
 
+TEST(TextChecks, ListTheTokensOfTheDetailOneByOne)
+{
+    const std::vector<Finding> findings = checkChangedText("{0:yyyy MM} %s %s &F", "%d {0} %s");
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].detail, "-{0:yyyy MM} -%s +%d +{0}");
+    EXPECT_EQ(findings[0].gone, std::vector<std::string>({"{0:yyyy MM}", "%s"}));
+    EXPECT_EQ(findings[0].added, std::vector<std::string>({"%d", "{0}"}));
+    EXPECT_EQ(findings[1].gone, std::vector<std::string>({"&F"}));
+    EXPECT_TRUE(findings[1].added.empty());
+
+    const std::vector<Finding> words = checkChangedText(" %s %d", "%d %s");
+    ASSERT_EQ(words.size(), 2u);  // "order" and "leading"
+    for (const Finding& word : words) {
+        EXPECT_TRUE(word.gone.empty() && word.added.empty()) << word.detail;
+    }
+}
+
 // The scanner takes, at each place, the first of the forms that matches there, as this regular
 // expression of them does: random texts of the characters that matter give the same tokens.
 TEST(TextTokens, PlaceholdersAgreeWithTheirRegularExpression)

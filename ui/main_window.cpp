@@ -202,6 +202,9 @@ void MainWindow::buildListView()
     rows->hide();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(m_rowList->fontMetrics().height() + 4);
+    // The warning icon of a row with findings fills the row, the grid line below it left free.
+    const int iconHeight = rows->defaultSectionSize() - 1;
+    m_rowList->setIconSize(QSize(iconHeight, iconHeight));
 
     QHeaderView* columns = m_rowList->horizontalHeader();
     columns->setSectionsClickable(true);

@@ -10,6 +10,7 @@
 #include "merge/apply_merge_list.h"
 #include "merge/drop_processing.h"
 #include "merge/restore_rows.h"
+#include "review/row_review.h"
 #include "table/table_file.h"
 #include "ui/code_page_text.h"
 #include "ui/main_window.h"
@@ -128,7 +129,16 @@ void MainWindow::restoreAllRows()
 
 void MainWindow::mergeDroppedFiles(const std::vector<std::string>& paths)
 {
-    processDrop(paths, m_table, m_comparison, *m_feedback);
+    // The rows the merge changed are checked before the list draws them. A merge that stopped
+    // part way keeps the rows it changed, and they are checked too.
+    const auto review = [this] { reviewRows(m_table, m_codePage); };
+    try {
+        processDrop(paths, m_table, m_comparison, *m_feedback);
+    } catch (...) {
+        review();
+        throw;
+    }
+    review();
 }
 
 void MainWindow::sortByColumn(int column)

@@ -1,9 +1,15 @@
 #include "ui/row_table_model.h"
 
+#include <QApplication>
+#include <QStringList>
+#include <QStyle>
+
 #include <array>
 #include <string_view>
 
+#include "review/row_review.h"
 #include "ui/code_page_text.h"
+#include "ui/finding_text.h"
 
 namespace quillane {
 
@@ -29,6 +35,7 @@ RowTableModel::RowTableModel(RowTable& table, const CodePage& codePage, QObject*
       m_table(table),
       m_codePage(codePage),
       m_changedCharacters(codePage),
+      m_findingIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
       m_shownRows(static_cast<int>(table.count()))
 {
     m_table.setObserver(this);
@@ -59,15 +66,19 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(index.column() == 3 ? (*diff)->added : (*diff)->removed);
     }
     if (role == Qt::ToolTipRole) {
-        const std::optional<CharacterDiff>* diff = diffOfTextCell(index);
-        if (diff != nullptr && !*diff) {
-            return QString::fromUtf8("違いが長すぎて表示できません");
-        }
+        return toolTip(index);
     }
-    if (role != Qt::DisplayRole || !index.isValid() ||
-        static_cast<std::size_t>(index.row()) >= m_table.count())
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count()) {
         return {};
+    }
     const Row& row = m_table.at(static_cast<std::size_t>(index.row()));
+    // A row with findings: a warning icon before its status word.
+    if (role == Qt::DecorationRole && index.column() == 1 && row.findings != 0) {
+        return m_findingIcon;
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
     switch (index.column()) {
         case 0:
             return QString::fromLatin1(formatRowNumber(row.number));
@@ -82,6 +93,24 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const
         default:
             return {};
     }
+}
+
+QVariant RowTableModel::toolTip(const QModelIndex& index) const
+{
+    QStringList lines;
+    if (index.isValid() && static_cast<std::size_t>(index.row()) < m_table.count()) {
+        const Row& row = m_table.at(static_cast<std::size_t>(index.row()));
+        if (row.findings != 0) {
+            for (const Finding& finding : findingsOfRow(row, m_codePage)) {
+                lines << findingText(finding);
+            }
+        }
+    }
+    const std::optional<CharacterDiff>* diff = diffOfTextCell(index);
+    if (diff != nullptr && !*diff) {
+        lines << QStringLiteral("違いが長すぎて表示できません");
+    }
+    return lines.isEmpty() ? QVariant() : QVariant(plainToolTip(lines));
 }
 
 const std::optional<CharacterDiff>* RowTableModel::diffOfTextCell(const QModelIndex& index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
 #include <cstddef>
 #include <optional>
@@ -15,6 +16,7 @@ class CodePage;
 
 // Shows the row table in the window's row list: the columns "#", "状態", "識別", "現テキスト", "前テキスト".
 // Texts are decoded only for the cells being drawn, and only as far as a cell can show them.
+// A row with findings has a warning icon in its "状態" cell and names them in every cell's tooltip.
 // The table tells the model when its outermost batched update ends, and the model then
 // refreshes the view once; until then the view keeps the row count it had, and rows that are
 // gone meanwhile draw empty, so a repaint while an operation yields never reads past the table.
@@ -49,6 +51,9 @@ public:
     void tableUpdateEnds() override;
 
 private:
+    // The findings of the cell's row, then, for a text cell whose texts are too long to compare,
+    // that they are; nothing when there is neither.
+    QVariant toolTip(const QModelIndex& index) const;
     // For a text cell of a row that a merge replaced whole or in part, the diff of the row's
     // two shown texts (none when they are too long to compare); nullptr for any other cell.
     const std::optional<CharacterDiff>* diffOfTextCell(const QModelIndex& index) const;
@@ -56,6 +61,7 @@ private:
     RowTable& m_table;
     const CodePage& m_codePage;
     mutable ChangedCharacters m_changedCharacters;  // computed as cells are drawn
+    QIcon m_findingIcon;                            // the style's warning icon
     int m_shownRows = 0;
     bool m_everyRowSelectable = false;
 };

@@ -13,7 +13,6 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -26,9 +25,13 @@
 #include "platform/failure.h"
 #include "platform/feedback.h"
 #include "platform/settings_file.h"
+#include "review/row_review.h"
 #include "ui/failure_report.h"
+#include "ui/find_bar.h"
 #include "ui/japanese_fonts.h"
+#include "ui/problem_count_label.h"
 #include "ui/regular_files_only.h"
+#include "ui/row_finder.h"
 #include "ui/row_table_model.h"
 #include "ui/row_table_view.h"
 
@@ -133,6 +136,7 @@ MainWindow::MainWindow(WindowSetup setup, QWidget* parent)
     m_feedback = std::make_unique<StoppableFeedback>(*m_statusPanel, m_codePage, m_setup.yieldIntervalMs);
     m_commands = std::make_unique<CommandRunner>(
         *this, *m_feedback, [this](const std::string& message) { reportFailure(message); });
+    m_rowFinder = std::make_unique<RowFinder>(m_table, m_codePage, *m_rowList, *m_findBar);
     buildActions();
     buildMenus();
     finishSetup();
@@ -170,6 +174,8 @@ void MainWindow::buildLayout()
 
     buildListView();
     layout->addWidget(m_rowList);
+    m_findBar = new FindBar(m_panel);
+    layout->addWidget(m_findBar);
     setCentralWidget(m_panel);
 
     buildStatusBar();
@@ -246,16 +252,32 @@ void MainWindow::buildStatusBar()
         panel->lower();  // under the size grip; panel 0 ends up first
     }
     m_statusBar->installEventFilter(this);
+
+    // The count lies over panel 1, which holds no text; the progress bar takes its place while
+    // it shows.
+    m_problemCount = new ProblemCountLabel(m_statusBar);
+    m_problemCount->raise();
+    connect(m_problemCount, &ProblemCountLabel::clicked, this,
+            [this] { m_commands->run([this] { m_rowFinder->goToFirstFindings(); }); });
+    // The count follows the rows: whatever changes them refreshes the list once it is done.
+    connect(m_model.get(), &RowTableModel::tableRefreshed, this, &MainWindow::showProblemCount);
+}
+
+// An action that runs `command` as one of the window's commands.
+QAction* MainWindow::commandAction(QObject* parent, const char* name, const char* caption,
+                                   std::function<void()> command)
+{
+    auto* action = new QAction(QString::fromUtf8(caption), parent);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, command] { m_commands->run(command); });
+    return action;
 }
 
 QAction* MainWindow::createAction(const char* name, const char* category, const char* caption,
                                   Handler handler)
 {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = commandAction(this, name, caption, [this, handler] { (this->*handler)(); });
     action->setProperty("category", QString::fromUtf8(category));
-    connect(action, &QAction::triggered, this,
-            [this, handler] { m_commands->run([this, handler] { (this->*handler)(); }); });
     QWidget::addAction(action);  // the window's actions are the action list
     return action;
 }
@@ -302,12 +324,47 @@ void MainWindow::buildMenus()
     for (QMenu* menu : {file, edit}) {
         menu->setFont(m_menuBar->font());
     }
+    buildSearchMenu();
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopActBarList"));
     addMenuItems(*m_popupMenu, {m_selectAllAction, m_unselectAllAction, nullptr, m_copyIdsAction,
                                 m_copyCurrentAction, m_copyPreviousAction, m_copyStrAction, m_copyCsvAction,
                                 nullptr, m_deleteSelectedAction, nullptr, m_deleteAllAction});
+}
+
+// The menu "検索" owns its actions, which stay out of the window's action list. The find bar's
+// Enter is a command of it too.
+void MainWindow::buildSearchMenu()
+{
+    QMenu* search = m_menuBar->addMenu(QStringLiteral("検索"));
+    search->setFont(m_menuBar->font());
+    const auto addItem = [this, search](const char* name, const char* caption, const QKeySequence& keys,
+                                        std::function<void()> command) {
+        QAction* item = commandAction(search, name, caption, std::move(command));
+        item->setShortcut(keys);
+        search->addAction(item);
+    };
+    using enum SearchDirection;
+    addItem("ActSearchFind", "検索...", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_findBar->open(); });
+    addItem("ActSearchNext", "次を検索", QKeySequence(Qt::Key_F3),
+            [this] { m_rowFinder->findText(Forward); });
+    addItem("ActSearchPrevious", "前を検索", QKeySequence(Qt::SHIFT | Qt::Key_F3),
+            [this] { m_rowFinder->findText(Backward); });
+    search->addSeparator();
+    addItem("ActSearchNextProblem", "次の問題", QKeySequence(Qt::Key_F8),
+            [this] { m_rowFinder->goToFindings(Forward); });
+    addItem("ActSearchPreviousProblem", "前の問題", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+            [this] { m_rowFinder->goToFindings(Backward); });
+    search->addSeparator();
+    addItem("ActSearchNextChange", "次の変更", QKeySequence(Qt::Key_F7),
+            [this] { m_rowFinder->goToChange(Forward); });
+    addItem("ActSearchPreviousChange", "前の変更", QKeySequence(Qt::SHIFT | Qt::Key_F7),
+            [this] { m_rowFinder->goToChange(Backward); });
+
+    connect(m_findBar, &FindBar::nextRequested, this,
+            [this] { m_commands->run([this] { m_rowFinder->findText(Forward); }); });
+    connect(m_findBar, &FindBar::closed, m_rowList, qOverload<>(&QWidget::setFocus));
 }
 
 // A file dialog with its filters, each a caption and, after a blank, the patterns in
@@ -364,6 +421,7 @@ void MainWindow::finishSetup()
     m_progressBar->setRange(0, 100);
     m_progressBar->setTextVisible(false);
     m_progressBar->hide();
+    m_progressBar->installEventFilter(this);  // the count hides while it shows
     m_feedback->setProgressBar(m_progressBar);
     placeStatusPanels();
 }
@@ -487,6 +545,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_statusBar && event->type() == QEvent::Resize) {
         placeStatusPanels();
     }
+    if (watched == m_progressBar && event->type() == QEvent::Show) {
+        m_problemCount->hide();
+    }
     // The view would copy its current cell on the copy key by itself: that is no command of
     // the window, and not what a user who selected rows expects.
     if (watched == m_rowList && event->type() == QEvent::KeyPress &&
@@ -494,6 +555,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showProblemCount()
+{
+    m_problemCount->showCount(rowsWithFindings(m_table));
+    if (m_progressBar && m_progressBar->isVisible()) {
+        m_problemCount->hide();
+    }
 }
 
 void MainWindow::placeStatusPanels()
@@ -506,6 +575,7 @@ void MainWindow::placeStatusPanels()
     m_statusPanel->setVisible(panelWidth > 0);
     m_progressPanel->setGeometry(client.left() + panelWidth + 2, client.top() + 2,
                                  std::max(0, client.width() - panelWidth - 2), client.height() - 2);
+    m_problemCount->setGeometry(m_progressPanel->geometry().adjusted(1, 1, -1, -1));
     if (m_progressBar) {
         m_progressBar->move(panelWidth + 5, m_progressBar->y());
     }

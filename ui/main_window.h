@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,15 +27,20 @@ class QMenuBar;
 class QMimeData;
 class QProgressBar;
 class QStatusBar;
-class QTableView;
 
 namespace quillane {
 
+class FindBar;
+class ProblemCountLabel;
+class RowFinder;
 class RowSelectionModel;
 class RowTableModel;
+class RowTableView;
 
 // The main window (object name "fmMain"): the row list, the commands in the menu bar and in the
 // list's popup menu, the file dialogs, and the status bar with the status line and the progress bar.
+// Beside them, for reviewing a merge: the menu "検索" with the find bar under the list, and the
+// number of rows with findings in the status bar's last panel.
 // It lives for the whole run; destroying it ends the program, which writes backup.str and
 // the settings file (ExitFiles).
 //
@@ -75,8 +81,11 @@ private:
     void buildListView();
     void buildStatusBar();
     void buildActions();
+    QAction* commandAction(QObject* parent, const char* name, const char* caption,
+                           std::function<void()> command);
     QAction* createAction(const char* name, const char* category, const char* caption, Handler handler);
     void buildMenus();
+    void buildSearchMenu();
     std::unique_ptr<QFileDialog> createFileDialog(const QString& name, const QString& title,
                                                   const QStringList& filters);
     std::unique_ptr<QFileDialog> createOpenDialog();
@@ -105,6 +114,7 @@ private:
     void copyToClipboard(CopyMode mode);
 
     void showSelectionCount(const QItemSelection& selected, const QItemSelection& deselected);
+    void showProblemCount();
     void sortByColumn(int column);
     void placeStatusPanels();
 
@@ -118,6 +128,7 @@ private:
     std::unique_ptr<StoppableFeedback> m_feedback;
 
     std::unique_ptr<CommandRunner> m_commands;  // made once the feedback exists
+    std::unique_ptr<RowFinder> m_rowFinder;
     ExitFiles m_exitFiles;
 
     // The file names of the open dialog OpDlg and the save dialog SvDlg: remembered from the
@@ -130,12 +141,14 @@ private:
     // The widgets; each keeps its designed object name (outside checks find them by it).
     QFrame* m_panel = nullptr;
     QMenuBar* m_menuBar = nullptr;
-    QTableView* m_rowList = nullptr;
+    RowTableView* m_rowList = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_statusPanel = nullptr;    // panel 0: the status line
     QLabel* m_progressPanel = nullptr;  // panel 1: under the progress bar
     QProgressBar* m_progressBar = nullptr;
     QMenu* m_popupMenu = nullptr;
+    FindBar* m_findBar = nullptr;                 // under the list, hidden until asked for
+    ProblemCountLabel* m_problemCount = nullptr;  // over panel 1, hidden at 0 and during progress
 
     // The action list, in its order.
     QAction* m_openAction = nullptr;

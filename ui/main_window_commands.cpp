@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QItemSelection>
-#include <QTableView>
 
 #include "merge/apply_merge_list.h"
 #include "merge/drop_processing.h"
@@ -17,6 +16,7 @@
 #include "ui/regular_files_only.h"
 #include "ui/row_selection_model.h"
 #include "ui/row_table_model.h"
+#include "ui/row_table_view.h"
 #include "ui/window_feedback.h"
 
 namespace quillane {
@@ -131,7 +131,10 @@ void MainWindow::mergeDroppedFiles(const std::vector<std::string>& paths)
 {
     // The rows the merge changed are checked before the list draws them. A merge that stopped
     // part way keeps the rows it changed, and they are checked too.
-    const auto review = [this] { reviewRows(m_table, m_codePage); };
+    const auto review = [this] {
+        reviewRows(m_table, m_codePage);
+        showProblemCount();
+    };
     try {
         processDrop(paths, m_table, m_comparison, *m_feedback);
     } catch (...) {

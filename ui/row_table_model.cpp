@@ -159,6 +159,7 @@ void RowTableModel::tableUpdateEnds()
         m_shownRows = rows;
         endResetModel();
     }
+    emit tableRefreshed();
 }
 
 }  // namespace quillane

@@ -50,6 +50,10 @@ public:
     void tableUpdateBegins() override {}
     void tableUpdateEnds() override;
 
+signals:
+    // The view was refreshed after the table's update ended: whatever changed the rows is done.
+    void tableRefreshed();
+
 private:
     // The findings of the cell's row, then, for a text cell whose texts are too long to compare,
     // that they are; nothing when there is neither.

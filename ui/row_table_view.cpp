@@ -42,6 +42,13 @@ void RowTableView::setSelectionModel(QItemSelectionModel* selectionModel)
     verticalHeader()->setSelectionModel(empty);
 }
 
+void RowTableView::goToRow(int position)
+{
+    const QModelIndex row = model()->index(position, std::max(currentIndex().column(), 0));
+    selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(row);
+}
+
 void RowTableView::mouseMoveEvent(QMouseEvent* event)
 {
     // Qt's view goes on with a drag only over a selectable row; nothing in the move reads

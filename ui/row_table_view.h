@@ -24,6 +24,10 @@ public:
     // The headers get a selection model of their own, which stays empty (see the .cpp).
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
 
+    // Goes to the row at `position` as a click on it does: that row alone is selected and
+    // current (in the current column), and it is scrolled into view.
+    void goToRow(int position);
+
 protected:
     // Selects every row from the top corner of `rect` to its bottom corner.
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;

@@ -86,7 +86,7 @@ private slots:
         QStringList titles;
         for (const QAction* menu : bar->actions())
             titles << menu->text();
-        QCOMPARE(titles, QStringList({"ファイル", "編集"}));
+        QCOMPARE(titles, QStringList({"ファイル", "編集", "検索"}));  // 検索: window_review_test
         QCOMPARE(itemsOf(*bar->actions()[0]->menu()),
                  QStringList({"STRファイルの読込", "STRファイルの保存", "-", "終了"}));
         QCOMPARE(

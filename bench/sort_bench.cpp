@@ -85,16 +85,17 @@ RowTable makeTable(const CodePage& codePage, std::size_t rows)
     return table;
 }
 
-// Sorting rows by a column: the key alternates in sign, so every round reverses the order.
+// Sorting rows by a column, numbered as --sort numbers them (1 row number, 3 ID, 4 current
+// text): the direction alternates, so every round reverses the order.
 void BM_SortRows(benchmark::State& state)
 {
     const CodePage codePage;
     RowTable table = makeTable(codePage, 1'000'000);
-    int key = static_cast<int>(state.range(0));
-    table.sortByKey(-key);
+    SortKey key{kColumns[static_cast<std::size_t>(state.range(0)) - 1], SortDirection::Descending};
+    table.sortByKey(key);
     for (auto _ : state) {
+        key.direction = opposite(key.direction);
         table.sortByKey(key);
-        key = -key;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(table.count()));
 }
@@ -105,9 +106,10 @@ void BM_SortRowsInOrder(benchmark::State& state)
 {
     const CodePage codePage;
     RowTable table = makeTable(codePage, 1'000'000);
-    table.sortByKey(1);  // "10000" goes before "9999"
+    const SortKey byNumber{Column::RowNumber, SortDirection::Ascending};
+    table.sortByKey(byNumber);  // "10000" goes before "9999"
     for (auto _ : state) {
-        table.sortByKey(1);
+        table.sortByKey(byNumber);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(table.count()));
 }

@@ -77,7 +77,7 @@ void BM_FormatSortedTable(benchmark::State& state)
     RowTable table(codePage);
     SilentFeedback feedback;
     loadTable(bench::dataFile("base", state.range(0)), table, codePage, feedback);
-    table.sortByKey(3);
+    table.sortByKey({Column::Id, SortDirection::Ascending});
     std::size_t bytes = 0;
     for (auto _ : state) {
         formatStrFile(

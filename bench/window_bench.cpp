@@ -182,10 +182,10 @@ void BM_CoreColumnClick(benchmark::State& state)
     SilentFeedback feedback;
     RowTable table(codePage);
     loadTable(dataFile("base", state.range(0)), table, codePage, feedback);
-    int column = 0;
+    std::size_t position = 0;
     for (auto _ : state) {
-        table.clickColumn(column);
-        column = (column + 1) % 5;
+        table.clickColumn(kColumns[position]);
+        position = (position + 1) % kColumns.size();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "cli/commands.h"
@@ -58,6 +59,21 @@ int parseNumber(const std::string& text, const char* option)
         throw UsageError{std::string(option) + " には整数を指定してください: " + text};
     }
     return value;
+}
+
+// "--sort K": K counts the columns from 1 at the left, 0 standing for 1; a negative K sorts
+// descending.
+SortKey parseSortKey(const std::string& text)
+{
+    const int key = parseNumber(text, "--sort");
+    const int bound = static_cast<int>(kColumns.size());
+    if (key < -bound || key > bound) {
+        throw UsageError{"--sort のキーは -" + std::to_string(bound) + " から " + std::to_string(bound) +
+                         " です: " + text};
+    }
+    const int position = key == 0 ? 0 : std::abs(key) - 1;
+    return {kColumns[static_cast<std::size_t>(position)],
+            key < 0 ? SortDirection::Descending : SortDirection::Ascending};
 }
 
 Options::Encoding parseEncoding(const std::string& text)
@@ -153,10 +169,7 @@ Options parseArguments(int argc, char** argv)
         }
         switch (option) {
             case kSort:
-                options.sortKey = parseNumber(optarg, "--sort");
-                if (*options.sortKey < -5 || *options.sortKey > 5) {
-                    throw UsageError{"--sort のキーは -5 から 5 です: " + std::string(optarg)};
-                }
+                options.sortKey = parseSortKey(optarg);
                 break;
             case kRows:
                 options.rowsPath = optarg;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "table/sort_key.h"
 
 namespace quillane {
 
@@ -18,7 +19,7 @@ struct Options {
     Action action = Action::RunCommand;
     const Command* command = nullptr;  // a row of commands(), for RunCommand
     std::vector<std::string> files;
-    std::optional<int> sortKey;
+    std::optional<SortKey> sortKey;
     std::optional<std::string> rowsPath;
     std::optional<std::string> outputPath;
     std::optional<std::string> checkPath;

@@ -228,7 +228,7 @@ std::string formatResultLine(const MergeCounts& counts)
 
 void sortRowsForMerge(RowTable& table)
 {
-    table.sortByKey(1);
+    table.sortByKey({Column::RowNumber, SortDirection::Ascending});
 }
 
 int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second)

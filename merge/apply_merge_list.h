@@ -27,9 +27,9 @@ std::string formatResultLine(const MergeCounts& counts);
 // first. Negative when `first` goes first, positive when `second` does, 0 for a tie.
 int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second);
 
-// A merge works on the rows in row-number order, and begins by sorting them so (the
-// remembered sort key stays). A caller that has the table before the combined list is ready
-// may do this early; the merge then finds the rows in order.
+// A merge works on the rows in row-number order, and begins by sorting them so (the key of
+// the header clicks stays). A caller that has the table before the combined list is ready may
+// do this early; the merge then finds the rows in order.
 void sortRowsForMerge(RowTable& table);
 
 // Applies a combined list to the table: string entries (ID beginning with "IDS") replace the

@@ -1,7 +1,6 @@
 #include "table/compare_rows.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace quillane {
 
@@ -18,23 +17,6 @@ int compareSortTexts(std::string_view a, std::string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-std::string_view sortField(const Row& row, int key, const StatusWords& words, char (&buffer)[16])
-{
-    switch (std::abs(key)) {
-        case 0:
-        case 1:
-            return formatRowNumber(row.number, buffer);
-        case 2:
-            return words[static_cast<std::size_t>(row.status)];
-        case 3:
-            return row.id;
-        case 4:
-            return row.text;
-        default:
-            return row.previous;
-    }
-}
-
 std::uint64_t rowNumberOrder(std::int32_t number)
 {
     char buffer[16];
@@ -47,19 +29,28 @@ std::uint64_t rowNumberOrder(std::int32_t number)
     return order << (4 * (11 - text.size()));
 }
 
-int compareRows(const Row& a, const Row& b, int key, const StatusWords& words)
+int compareRows(const Row& a, const Row& b, SortKey key, const StatusWords& words)
 {
     int result = 0;
-    if (std::abs(key) <= 1) {
-        const std::uint64_t first = rowNumberOrder(a.number);
-        const std::uint64_t second = rowNumberOrder(b.number);
-        result = (first > second) - (first < second);
-    } else {
-        char first[16];
-        char second[16];
-        result = compareSortTexts(sortField(a, key, words, first), sortField(b, key, words, second));
+    switch (key.column) {
+        case Column::RowNumber: {
+            const std::uint64_t first = rowNumberOrder(a.number);
+            const std::uint64_t second = rowNumberOrder(b.number);
+            result = (first > second) - (first < second);
+            break;
+        }
+        case Column::Status:
+        case Column::Id:
+        case Column::CurrentText:
+        case Column::PreviousText: {
+            char first[16];
+            char second[16];
+            result = compareSortTexts(columnText(a, key.column, words, first),
+                                      columnText(b, key.column, words, second));
+            break;
+        }
     }
-    return key < 0 ? -result : result;
+    return key.direction == SortDirection::Descending ? -result : result;
 }
 
 }  // namespace quillane

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "table/row.h"
+#include "table/sort_key.h"
 
 namespace quillane {
 
@@ -17,16 +17,12 @@ inline unsigned char sortByte(char c)
 // Byte by byte as sortByte counts them; a text that begins the other goes first.
 int compareSortTexts(std::string_view a, std::string_view b);
 
-// The text that sort key k orders a row by: |k| <= 1 the row number as its "%4d" text (made in
-// `buffer`), else field |k| - 2: status (its word in the table code page), ID, current text,
-// previous text.
-std::string_view sortField(const Row& row, int key, const StatusWords& words, char (&buffer)[16]);
-
 // A number that orders row numbers as compareSortTexts orders their "%4d" texts (so 10000
 // comes before 9999): four bits per character of the text, its end the lowest.
 std::uint64_t rowNumberOrder(std::int32_t number);
 
-// Negative when A goes before B under sort key k; descending for k < 0.
-int compareRows(const Row& a, const Row& b, int key, const StatusWords& words);
+// Negative when A goes before B under `key`: by the texts of the key's column (columnText), the
+// row numbers compared through rowNumberOrder.
+int compareRows(const Row& a, const Row& b, SortKey key, const StatusWords& words);
 
 }  // namespace quillane

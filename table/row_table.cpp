@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <numeric>
 #include <stdexcept>
@@ -16,27 +15,27 @@ namespace {
 
 // Where a row goes in a sort: its field folded as compareSortTexts folds it (sortByte), in a
 // buffer shared by all rows, so that comparing is a memcmp.
-struct SortKey {
+struct FieldKey {
     std::size_t offset;
     std::uint32_t length;
     std::uint32_t row;
 };
 
-// The sort keys of the rows' fields under key k, their folded fields in `folded`.
-void foldFields(const std::vector<Row>& rows, int key, const StatusWords& words, std::vector<SortKey>& keys,
-                std::string& folded)
+// The keys of the rows' texts in `column`, their folded texts in `folded`.
+void foldFields(const std::vector<Row>& rows, Column column, const StatusWords& words,
+                std::vector<FieldKey>& keys, std::string& folded)
 {
     // The fields are asked for twice rather than kept: at a million rows every array here
     // costs its pages.
     char buffer[16];
     std::size_t total = 0;
     for (const Row& row : rows) {
-        total += sortField(row, key, words, buffer).size();
+        total += columnText(row, column, words, buffer).size();
     }
     folded.assign(total, '\0');
     std::size_t offset = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string_view field = sortField(rows[i], key, words, buffer);
+        const std::string_view field = columnText(rows[i], column, words, buffer);
         std::transform(field.begin(), field.end(), folded.begin() + static_cast<std::ptrdiff_t>(offset),
                        [](char c) { return static_cast<char>(sortByte(c)); });
         keys[i] = {offset, static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(i)};
@@ -98,22 +97,22 @@ std::vector<std::uint32_t> sourcesByNumber(const std::vector<Row>& rows, bool de
 
 // The rows in compareRows order under a key other than the row number; empty when they are in
 // that order already.
-std::vector<std::uint32_t> sourcesByField(const std::vector<Row>& rows, int key, const StatusWords& words)
+std::vector<std::uint32_t> sourcesByField(const std::vector<Row>& rows, SortKey key, const StatusWords& words)
 {
     const auto inOrder = [&](const Row& a, const Row& b) { return compareRows(a, b, key, words) <= 0; };
     if (std::adjacent_find(rows.begin(), rows.end(), std::not_fn(inOrder)) == rows.end()) {
         return {};
     }
-    std::vector<SortKey> keys(rows.size());
+    std::vector<FieldKey> keys(rows.size());
     std::string folded;
-    foldFields(rows, key, words, keys, folded);
-    const auto less = [&folded](const SortKey& a, const SortKey& b) {
+    foldFields(rows, key.column, words, keys, folded);
+    const auto less = [&folded](const FieldKey& a, const FieldKey& b) {
         return std::string_view(folded).substr(a.offset, a.length) <
                std::string_view(folded).substr(b.offset, b.length);
     };
-    if (key < 0) {
+    if (key.direction == SortDirection::Descending) {
         std::sort(keys.begin(), keys.end(),
-                  [&less](const SortKey& a, const SortKey& b) { return less(b, a); });
+                  [&less](const FieldKey& a, const FieldKey& b) { return less(b, a); });
     } else {
         std::sort(keys.begin(), keys.end(), less);
     }
@@ -122,6 +121,21 @@ std::vector<std::uint32_t> sourcesByField(const std::vector<Row>& rows, int key,
         sourceOf[target] = keys[target].row;
     }
     return sourceOf;
+}
+
+// The rows in compareRows order under `key`; empty when they are in that order already.
+std::vector<std::uint32_t> sortedSources(const std::vector<Row>& rows, SortKey key, const StatusWords& words)
+{
+    switch (key.column) {
+        case Column::RowNumber:
+            return sourcesByNumber(rows, key.direction == SortDirection::Descending);
+        case Column::Status:
+        case Column::Id:
+        case Column::CurrentText:
+        case Column::PreviousText:
+            break;
+    }
+    return sourcesByField(rows, key, words);
 }
 
 // Puts each row in its place by following the cycles of the permutation, without a second
@@ -216,21 +230,23 @@ std::size_t RowTable::selectedCount() const
         std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.selected; }));
 }
 
-void RowTable::sortByKey(int key)
+void RowTable::sortByKey(SortKey key)
 {
-    // The order is that of compareRows.
-    const std::vector<std::uint32_t> sourceOf =
-        std::abs(key) <= 1 ? sourcesByNumber(m_rows, key < 0) : sourcesByField(m_rows, key, m_statusWords);
+    const std::vector<std::uint32_t> sourceOf = sortedSources(m_rows, key, m_statusWords);
     if (!sourceOf.empty()) {
         placeRows(m_rows, sourceOf);
     }
 }
 
-void RowTable::clickColumn(int column)
+void RowTable::clickColumn(Column column)
 {
     BatchedUpdate update(*this);
-    m_sortKey = std::abs(m_sortKey) == column + 1 ? -m_sortKey : column + 1;
-    sortByKey(m_sortKey);
+    if (m_clickedKey && m_clickedKey->column == column) {
+        m_clickedKey->direction = opposite(m_clickedKey->direction);
+    } else {
+        m_clickedKey = SortKey{column, SortDirection::Ascending};
+    }
+    sortByKey(*m_clickedKey);
 }
 
 void RowTable::beginUpdate()

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "table/row.h"
+#include "table/sort_key.h"
 
 namespace quillane {
 
@@ -50,14 +52,12 @@ public:
     void selectAll(bool selected);
     std::size_t selectedCount() const;
 
-    // Reorders the rows by compareRows with `key`; the remembered sort key is not touched.
-    void sortByKey(int key);
+    // Reorders the rows by compareRows with `key`; the key of the header clicks is not touched.
+    void sortByKey(SortKey key);
 
-    // The sort key of the last header click: 0 at start, changed by clickColumn only.
-    int sortKey() const { return m_sortKey; }
-    // A click on the header of column c: negates the key when |key| is c + 1, else sets it
-    // to c + 1; then sorts by it, in one batched update.
-    void clickColumn(int column);
+    // A click on the header of `column`: sorts by it ascending, or in the opposite direction
+    // of the previous click when that was on the same header; in one batched update.
+    void clickColumn(Column column);
 
     // A counted bracket; the observer hears the outermost begin and end. Whatever changes the
     // rows as a whole opens it around its own work: the operations (load, merge, restore) and
@@ -74,7 +74,7 @@ public:
 private:
     StatusWords m_statusWords;
     std::vector<Row> m_rows;
-    int m_sortKey = 0;
+    std::optional<SortKey> m_clickedKey;  // none before the first header click
     int m_updateDepth = 0;
     RowTableObserver* m_observer = nullptr;
     bool m_heldInPlace = false;

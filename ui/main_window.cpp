@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -26,6 +25,7 @@
 #include "platform/feedback.h"
 #include "platform/settings_file.h"
 #include "review/row_review.h"
+#include "table/column.h"
 #include "ui/failure_report.h"
 #include "ui/find_bar.h"
 #include "ui/japanese_fonts.h"
@@ -96,6 +96,22 @@ std::vector<std::string> localPaths(const QMimeData* mimeData)
         }
     }
     return paths;
+}
+
+// The width of a column of the list when the window opens, in pixels.
+int initialWidth(Column column)
+{
+    switch (column) {
+        case Column::RowNumber:
+            return 40;
+        case Column::Status:
+            return 60;
+        case Column::Id:
+        case Column::CurrentText:
+        case Column::PreviousText:
+            break;
+    }
+    return 200;
 }
 
 // The window only reads the files dropped on it, so its answer must leave them where they are:
@@ -217,9 +233,9 @@ void MainWindow::buildListView()
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const std::array<int, 5> widths = {40, 60, 200, 200, 200};
-    for (std::size_t column = 0; column < widths.size(); ++column)
-        columns->resizeSection(static_cast<int>(column), widths[column]);
+    for (std::size_t position = 0; position < kColumns.size(); ++position) {
+        columns->resizeSection(static_cast<int>(position), initialWidth(kColumns[position]));
+    }
 
     connect(columns, &QHeaderView::sectionClicked, this,
             [this](int column) { m_commands->run([this, column] { sortByColumn(column); }); });

@@ -146,7 +146,7 @@ void MainWindow::mergeDroppedFiles(const std::vector<std::string>& paths)
 
 void MainWindow::sortByColumn(int column)
 {
-    m_table.clickColumn(column);
+    m_table.clickColumn(kColumns[static_cast<std::size_t>(column)]);
 }
 
 void MainWindow::showSelectionCount(const QItemSelection& selected, const QItemSelection& deselected)

@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <QStyle>
 
-#include <array>
 #include <string_view>
 
 #include "review/row_review.h"
+#include "table/column.h"
 #include "ui/code_page_text.h"
 #include "ui/finding_text.h"
 
@@ -15,7 +15,22 @@ namespace quillane {
 
 namespace {
 
-const std::array<const char*, 5> kCaptions = {"#", "状態", "識別", "現テキスト", "前テキスト"};
+const char* caption(Column column)
+{
+    switch (column) {
+        case Column::RowNumber:
+            return "#";
+        case Column::Status:
+            return "状態";
+        case Column::Id:
+            return "識別";
+        case Column::CurrentText:
+            return "現テキスト";
+        case Column::PreviousText:
+            break;
+    }
+    return "前テキスト";
+}
 
 // The start of `text` that a cell shows: at most kShownTextBytes, ending on a character boundary.
 std::string_view shownPart(const CodePage& codePage, std::string_view text)
@@ -53,7 +68,7 @@ int RowTableModel::rowCount(const QModelIndex& parent) const
 
 int RowTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(kCaptions.size());
+    return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
 }
 
 QVariant RowTableModel::data(const QModelIndex& index, int role) const
@@ -72,27 +87,28 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const
         return {};
     }
     const Row& row = m_table.at(static_cast<std::size_t>(index.row()));
+    // A valid index lies within columnCount.
+    const Column column = kColumns[static_cast<std::size_t>(index.column())];
     // A row with findings: a warning icon before its status word.
-    if (role == Qt::DecorationRole && index.column() == 1 && row.findings != 0) {
+    if (role == Qt::DecorationRole && column == Column::Status && row.findings != 0) {
         return m_findingIcon;
     }
     if (role != Qt::DisplayRole) {
         return {};
     }
-    switch (index.column()) {
-        case 0:
+    switch (column) {
+        case Column::RowNumber:
             return QString::fromLatin1(formatRowNumber(row.number));
-        case 1:
+        case Column::Status:
             return QString::fromUtf8(statusWordUtf8(row.status));
-        case 2:
+        case Column::Id:
             return toQString(m_codePage, shownPart(m_codePage, row.id));
-        case 3:
+        case Column::CurrentText:
             return toQString(m_codePage, shownPart(m_codePage, row.text));
-        case 4:
-            return toQString(m_codePage, shownPart(m_codePage, row.previous));
-        default:
-            return {};
+        case Column::PreviousText:
+            break;
     }
+    return toQString(m_codePage, shownPart(m_codePage, row.previous));
 }
 
 QVariant RowTableModel::toolTip(const QModelIndex& index) const
@@ -131,9 +147,10 @@ const std::optional<CharacterDiff>* RowTableModel::diffOfTextCell(const QModelIn
 QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= static_cast<int>(kCaptions.size()))
+        section >= static_cast<int>(kColumns.size())) {
         return {};
-    return QString::fromUtf8(kCaptions[static_cast<std::size_t>(section)]);
+    }
+    return QString::fromUtf8(caption(kColumns[static_cast<std::size_t>(section)]));
 }
 
 Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const

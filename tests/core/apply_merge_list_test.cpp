@@ -52,19 +52,21 @@ protected:
 
 TEST_F(ApplyMergeListTest, EmptyListSortsByNumberAndClearsEveryStatus)
 {
-    test::appendRows(table, {{"IDS_B", "b"}, {"IDS_A", "a"}});
+    test::appendRows(table, {{"IDS_B", "b"}, {"IDS_A", "a"}, {"IDS_C", "c"}});
     table.at(0).status = RowStatus::Replaced;
     table.at(0).previous = "before";
-    table.clickColumn(2);  // by ID: IDS_A first; the remembered key becomes 3
+    table.clickColumn(Column::Id);  // by ID: IDS_A first
 
     const MergeCounts counts = apply({});
 
-    EXPECT_EQ(test::rowLines(table), (Lines{"   1||IDS_B|b|before", "   2||IDS_A|a|"}));
-    EXPECT_EQ(table.sortKey(), 3);
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1||IDS_B|b|before", "   2||IDS_A|a|", "   3||IDS_C|c|"}));
     EXPECT_EQ(counts.read + counts.identical + counts.replacedWhole + counts.replacedInPart + counts.added,
               0);
     EXPECT_EQ(feedback.status, "読込：0 同一：0 全置換：0 部分置換：0 追加：0");
     EXPECT_TRUE(test::operationEnded(feedback, table, 1));
+    // The merge's sort leaves the header clicks alone: a second click on ID sorts descending.
+    table.clickColumn(Column::Id);
+    EXPECT_EQ(test::rowLines(table), (Lines{"   3||IDS_C|c|", "   1||IDS_B|b|before", "   2||IDS_A|a|"}));
 }
 
 TEST_F(ApplyMergeListTest, StringEntriesReplaceMatchOrAddRows)
@@ -91,7 +93,7 @@ TEST_F(ApplyMergeListTest, StringEntriesReplaceMatchOrAddRows)
 TEST_F(ApplyMergeListTest, FirstEntryGoesToFirstRowOfAnId)
 {
     test::appendRows(table, {{"IDS_A", "a1"}, {"MSG", "abc"}, {"IDS_A", "abc"}, {"IDS_B", "b"}});
-    table.sortByKey(-1);  // the merge goes by row number again
+    table.sortByKey({Column::RowNumber, SortDirection::Descending});  // the merge goes by row number again
     apply({"IDS_A=first", "IDS_B=b1", "IDS_B=b2", "ab=X"});
     EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|first|a1", "   2|部置|MSG|Xc|abc",
                                             "   3||IDS_A|abc|",  // named, so no pair touches it

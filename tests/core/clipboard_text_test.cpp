@@ -66,7 +66,7 @@ TEST_F(ClipboardText, FollowsTheOrderOfASort)
 {
     addRow("IDS_B", "b", "", true);
     addRow("IDS_A", "a", "", true);
-    table.clickColumn(2);
+    table.clickColumn(Column::Id);
     EXPECT_EQ(copySelectedRows(table, CopyMode::Ids), "IDS_A\r\nIDS_B\r\n");
 }
 

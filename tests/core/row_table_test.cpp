@@ -46,7 +46,8 @@ TEST(RowTable, RowNumbersAreFormattedOnceAndNeverRenumbered)
     table.deleteAt(1);
     table.append("f", "", RowStatus::Added);  // the count after the append: 5 again
     EXPECT_EQ(numbers(table), (std::vector<std::string>{"   1", "   3", "   4", "   5", "   5"}));
-    table.sortByKey(-1);  // each row keeps its number; the two fives in either order
+    // Each row keeps its number; the two fives in either order.
+    table.sortByKey({Column::RowNumber, SortDirection::Descending});
     EXPECT_EQ(numbers(table), (std::vector<std::string>{"   5", "   5", "   4", "   3", "   1"}));
     const std::vector<std::string> sorted = ids(table);
     EXPECT_EQ(std::set<std::string>(sorted.begin(), sorted.begin() + 2), (std::set<std::string>{"e", "f"}));
@@ -61,7 +62,7 @@ TEST(RowTable, NumbersSortAsTextAboveNineThousand)
     for (int i = 0; i < 12345; ++i) {
         table.append("x", "");
     }
-    table.sortByKey(1);
+    table.sortByKey({Column::RowNumber, SortDirection::Ascending});
     const std::vector<std::string> sorted = numbers(table);
     const auto at = [&](const std::string& number) {
         return std::find(sorted.begin(), sorted.end(), number) - sorted.begin();
@@ -132,13 +133,17 @@ TEST(RowTable, SortByKeyOrdersAsCompareRowsOnRandomRows)
         return rows;
     };
     const auto before = allRows();
-    for (int key = -5; key <= 5; ++key) {
-        table.sortByKey(key);
-        for (std::size_t i = 1; i < table.count(); ++i) {
-            ASSERT_LE(compareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0)
-                << "key " << key;
+    for (const Column column : kColumns) {
+        for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+            const SortKey key{column, direction};
+            const std::string name = "column " + std::to_string(static_cast<int>(column)) +
+                                     (direction == SortDirection::Descending ? " descending" : "");
+            table.sortByKey(key);
+            for (std::size_t i = 1; i < table.count(); ++i) {
+                ASSERT_LE(compareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0) << name;
+            }
+            ASSERT_EQ(allRows(), before) << name;
         }
-        ASSERT_EQ(allRows(), before) << "key " << key;
     }
 }
 
@@ -151,11 +156,13 @@ TEST(RowTable, SortsStatusesByTheirShiftJisBytes)
     for (RowStatus status : statuses) {
         table.append(std::string(statusWordUtf8(status)), "", status);
     }
-    table.sortByKey(2);
+    table.sortByKey({Column::Status, SortDirection::Ascending});
     EXPECT_EQ(ids(table), (std::vector<std::string>{"", "全置", "追加", "同一", "部置"}));
 }
 
-TEST(RowTable, ColumnClicksToggleTheKeyAndKeepSelection)
+// From a fresh table: a first click on a header sorts ascending, a second one on the same header
+// descending, a third ascending again, and a click on another header ascending.
+TEST(RowTable, ColumnClicksToggleTheDirectionAndKeepSelection)
 {
     const CodePage cp;
     RowTable table(cp);
@@ -165,24 +172,23 @@ TEST(RowTable, ColumnClicksToggleTheKeyAndKeepSelection)
     table.at(0).selected = true;
 
     struct Step {
-        int column;
-        int key;
+        Column column;
         std::vector<std::string> order;
     };
-    const Step steps[] = {{2, 3, {"a", "b", "c"}},
-                          {2, -3, {"c", "b", "a"}},
-                          {3, 4, {"b", "c", "a"}},
-                          {0, 1, {"b", "a", "c"}},
-                          {0, -1, {"c", "a", "b"}}};
+    const Step steps[] = {{Column::Id, {"a", "b", "c"}},        {Column::Id, {"c", "b", "a"}},
+                          {Column::Id, {"a", "b", "c"}},        {Column::CurrentText, {"b", "c", "a"}},
+                          {Column::RowNumber, {"b", "a", "c"}}, {Column::RowNumber, {"c", "a", "b"}}};
     for (const Step& step : steps) {
         table.clickColumn(step.column);
-        EXPECT_EQ(table.sortKey(), step.key);
         EXPECT_EQ(ids(table), step.order);
     }
-    table.sortByKey(1);  // a merge's sort leaves the remembered key alone
-    EXPECT_EQ(table.sortKey(), -1);
+    EXPECT_TRUE(table.at(2).selected);
+
+    // A merge's sort by row number leaves the clicks' key alone: the next click on the row
+    // number header still turns the descending order of the last click into ascending.
+    table.sortByKey({Column::RowNumber, SortDirection::Ascending});
+    table.clickColumn(Column::RowNumber);
     EXPECT_EQ(ids(table), (std::vector<std::string>{"b", "a", "c"}));
-    EXPECT_TRUE(table.at(0).selected);
 }
 
 TEST(RowTable, CountsAndDeletesSelectedRowsWithoutRenumbering)

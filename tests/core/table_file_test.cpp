@@ -150,7 +150,7 @@ TEST(TableFile, SavesRowsInDisplayOrder)
     table.append("IDS_B", "b");
     table.append("IDS_A", "say \"a\"");
     table.at(0).previous = "not written";
-    table.clickColumn(2);
+    table.clickColumn(Column::Id);
     RecordingFeedback feedback;
     saveTable(dir.path("out.str"), table, feedback);
     EXPECT_EQ(readFile(dir.path("out.str")), test::strText({{"IDS_A", "say \"\"a\"\""}, {"IDS_B", "b"}}));

@@ -102,7 +102,7 @@ TEST_F(UpdateBracketTest, EachChangeOpensOneBracketAroundItsOwnWork)
          [&] { merge({"IDS_A=new"}); },
          {"begin", "show", "beep", "hide", "end", "読込：1 同一：0 全置換：1 部分置換：0 追加：0"}},
         {"restore", [&] { restoreRows(table, true, log); }, {"begin", "復元", "beep", "復元：2", "end"}},
-        {"column click", [&] { table.clickColumn(2); }, {"begin", "end"}},
+        {"column click", [&] { table.clickColumn(Column::Id); }, {"begin", "end"}},
         {"delete selected", [&] { table.deleteSelected(); }, {"begin", "end"}},
         {"load",
          [&] { loadTable(file, table, codePage, log); },

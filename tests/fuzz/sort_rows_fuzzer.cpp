@@ -1,7 +1,7 @@
-// Sorts rows by a column key and checks the result against the order the key defines, worked
+// Sorts rows by a column and checks the result against the order the column defines, worked
 // out the plainest way: the row number as its "%4d" text or the field's bytes, "a" to "z"
-// counting as "A" to "Z", a text before any longer one it begins, descending for a negative
-// key. The rows must be the same rows, each pair of neighbours in order.
+// counting as "A" to "Z", a text before any longer one it begins, reversed when descending.
+// The rows must be the same rows, each pair of neighbours in order.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -27,14 +27,24 @@ std::string statusWord(RowStatus status, const CodePage& codePage)
     return codePage.fromUtf8(kWords[static_cast<std::size_t>(status)]);
 }
 
-// What key k orders by: the row number's "%4d" text for |k| <= 1, else field |k| - 2.
-std::string sortText(const Row& row, int key, const CodePage& codePage)
+// What a column orders by: the row number's "%4d" text, the status word, or the field.
+std::string sortText(const Row& row, Column column, const CodePage& codePage)
 {
     std::array<char, 16> number{};
     std::snprintf(number.data(), number.size(), "%4d", row.number);
-    const std::array<std::string, 6> texts = {number.data(), number.data(), statusWord(row.status, codePage),
-                                              row.id,        row.text,      row.previous};
-    return texts[static_cast<std::size_t>(std::abs(key))];
+    switch (column) {
+        case Column::RowNumber:
+            return number.data();
+        case Column::Status:
+            return statusWord(row.status, codePage);
+        case Column::Id:
+            return row.id;
+        case Column::CurrentText:
+            return row.text;
+        case Column::PreviousText:
+            break;
+    }
+    return row.previous;
 }
 
 std::string folded(std::string text)
@@ -46,12 +56,13 @@ std::string folded(std::string text)
 }
 
 // Negative, zero or positive as `a` goes before, ties with or goes after `b`.
-int plainCompare(const Row& a, const Row& b, int key, const CodePage& codePage)
+int plainCompare(const Row& a, const Row& b, SortKey key, const CodePage& codePage)
 {
     // std::string compares its bytes as unsigned values, a beginning before the whole.
-    const int order = folded(sortText(a, key, codePage)).compare(folded(sortText(b, key, codePage)));
+    const int order =
+        folded(sortText(a, key.column, codePage)).compare(folded(sortText(b, key.column, codePage)));
     const int sign = (order > 0) - (order < 0);
-    return key < 0 ? -sign : sign;
+    return key.direction == SortDirection::Descending ? -sign : sign;
 }
 
 std::string signature(const Row& row)
@@ -75,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     const CodePage& codePage = fuzz::codePageFor(input.ConsumeIntegral<std::uint8_t>());
-    const int key = input.ConsumeIntegralInRange<int>(-5, 5);
+    const SortKey key{kColumns[input.ConsumeIntegralInRange<std::size_t>(0, kColumns.size() - 1)],
+                      input.ConsumeBool() ? SortDirection::Descending : SortDirection::Ascending};
     RowTable table(codePage);
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 24);
     for (std::size_t i = 0; i < count; ++i) {

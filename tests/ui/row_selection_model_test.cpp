@@ -223,7 +223,7 @@ private slots:
         selection->select(model.index(0, 0), QItemSelectionModel::ClearAndSelect | rows);
         selection->select(QItemSelection(model.index(0, 0), model.index(1, 0)),
                           QItemSelectionModel::SelectCurrent | rows);
-        table.clickColumn(2);  // by ID: IDS_A, IDS_B, IDS_C
+        table.clickColumn(Column::Id);  // by ID: IDS_A, IDS_B, IDS_C
         QCOMPARE(selection->selectedRowCount(), 2u);
         QVERIFY(list.selectionModel()->isRowSelected(0) && !list.selectionModel()->isRowSelected(1));
         selection->select(model.index(1, 0), QItemSelectionModel::SelectCurrent | rows);

@@ -1,6 +1,7 @@
 #include "cli/row_listing.h"
 
 #include "files/str_file.h"
+#include "table/column.h"
 #include "table/row_table.h"
 
 namespace quillane {
@@ -8,16 +9,14 @@ namespace quillane {
 std::string listRows(const RowTable& table)
 {
     std::string out;
+    char number[16];
     for (const Row& row : table.rows()) {
-        out += quoted(formatRowNumber(row.number));
-        out += ',';
-        out += quoted(table.statusWords()[static_cast<std::size_t>(row.status)]);
-        out += ',';
-        out += quoted(row.id);
-        out += ',';
-        out += quoted(row.text);
-        out += ',';
-        out += quoted(row.previous);
+        for (const Column column : kColumns) {
+            if (column != kColumns.front()) {
+                out += ',';
+            }
+            out += quoted(columnText(row, column, table.statusWords(), number));
+        }
         out += "\r\n";
     }
     return out;

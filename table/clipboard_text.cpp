@@ -15,36 +15,41 @@ void appendLine(std::string& text, std::string_view line)
 
 }  // namespace
 
-std::string copySelectedRows(const RowTable& table, CopyMode mode)
+std::string copySelectedTexts(const RowTable& table, Column column)
 {
     std::string text;
-    if (mode == CopyMode::StrForm) {
+    char number[16];
+    for (const Row& row : table.rows()) {
+        if (row.selected) {
+            appendLine(text, columnText(row, column, table.statusWords(), number));
+        }
+    }
+    return text;
+}
+
+std::string copySelectedRows(const RowTable& table, CopyForm form)
+{
+    std::string text;
+    if (form == CopyForm::Str) {
         // The header counts the blocks that follow, so it is written only when there is one.
-        std::size_t copied = table.selectedCount();
-        if (copied == 0)
+        const std::size_t copied = table.selectedCount();
+        if (copied == 0) {
             return text;
+        }
         appendLine(text, "TXT");
         appendLine(text, strCountLine(copied));
     }
     for (const Row& row : table.rows()) {
-        if (!row.selected)
+        if (!row.selected) {
             continue;
-        switch (mode) {
-            case CopyMode::Ids:
-                appendLine(text, row.id);
-                break;
-            case CopyMode::PreviousTexts:
-                appendLine(text, row.previous);
-                break;
-            case CopyMode::CurrentTexts:
-                appendLine(text, row.text);
-                break;
-            case CopyMode::StrForm:
+        }
+        switch (form) {
+            case CopyForm::Str:
                 appendLine(text, "StringInfo");
                 appendLine(text, strIdLine(row.id));
                 appendLine(text, strValueLine(row.text));
                 break;
-            case CopyMode::CsvForm:
+            case CopyForm::Csv:
                 appendLine(text, quoted(row.id) + "," + quoted(row.previous) + "," + quoted(row.text));
                 break;
         }

@@ -2,14 +2,20 @@
 
 #include <string>
 
+#include "table/column.h"
+
 namespace quillane {
 
 class RowTable;
 
-enum class CopyMode { Ids = 0, PreviousTexts = 1, CurrentTexts = 2, StrForm = 3, CsvForm = 4 };
+// What the copy commands put on the clipboard: the selected rows in display order, every line
+// ended by CR LF, bytes in the table code page; empty when no row is selected.
 
-// The clipboard text of the selected rows in display order, every line ended by CR LF, bytes
-// in the table code page. Empty when no row is selected.
-std::string copySelectedRows(const RowTable& table, CopyMode mode);
+// Each row's text in `column` (columnText) on a line of its own.
+std::string copySelectedTexts(const RowTable& table, Column column);
+
+// Whole rows: as an STR file, or as CSV lines of ID, previous text and current text.
+enum class CopyForm { Str, Csv };
+std::string copySelectedRows(const RowTable& table, CopyForm form);
 
 }  // namespace quillane

@@ -15,9 +15,9 @@ enum class Column : std::uint8_t { RowNumber, Status, Id, CurrentText, PreviousT
 inline constexpr std::array kColumns = {Column::RowNumber, Column::Status, Column::Id, Column::CurrentText,
                                         Column::PreviousText};
 
-// A row's text in a column, as a sort compares it and the row listing writes it, in the table
-// code page: the row number as its "%4d" text (made in `buffer`), the status word from `words`,
-// or the ID, current or previous text as held.
+// A row's text in a column, as a sort compares it, the row listing writes it and a copy of the
+// column copies it, in the table code page: the row number as its "%4d" text (made in
+// `buffer`), the status word from `words`, or the ID, current or previous text as held.
 std::string_view columnText(const Row& row, Column column, const StatusWords& words, char (&buffer)[16]);
 
 }  // namespace quillane

@@ -11,7 +11,6 @@
 
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
-#include "table/clipboard_text.h"
 #include "table/row_table.h"
 #include "ui/command_runner.h"
 #include "ui/exit_files.h"
@@ -111,7 +110,7 @@ private:
     void deleteSelectedRows();
     void restoreSelectedRows();
     void restoreAllRows();
-    void copyToClipboard(CopyMode mode);
+    void copyToClipboard(const std::string& text);
 
     void showSelectionCount(const QItemSelection& selected, const QItemSelection& deselected);
     void showProblemCount();

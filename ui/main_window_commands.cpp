@@ -10,6 +10,7 @@
 #include "merge/drop_processing.h"
 #include "merge/restore_rows.h"
 #include "review/row_review.h"
+#include "table/clipboard_text.h"
 #include "table/table_file.h"
 #include "ui/code_page_text.h"
 #include "ui/main_window.h"
@@ -73,32 +74,31 @@ void MainWindow::unselectAllRows()
 
 void MainWindow::copyIds()
 {
-    copyToClipboard(CopyMode::Ids);
+    copyToClipboard(copySelectedTexts(m_table, Column::Id));
 }
 
 void MainWindow::copyPreviousTexts()
 {
-    copyToClipboard(CopyMode::PreviousTexts);
+    copyToClipboard(copySelectedTexts(m_table, Column::PreviousText));
 }
 
 void MainWindow::copyCurrentTexts()
 {
-    copyToClipboard(CopyMode::CurrentTexts);
+    copyToClipboard(copySelectedTexts(m_table, Column::CurrentText));
 }
 
 void MainWindow::copyStrForm()
 {
-    copyToClipboard(CopyMode::StrForm);
+    copyToClipboard(copySelectedRows(m_table, CopyForm::Str));
 }
 
 void MainWindow::copyCsvForm()
 {
-    copyToClipboard(CopyMode::CsvForm);
+    copyToClipboard(copySelectedRows(m_table, CopyForm::Csv));
 }
 
-void MainWindow::copyToClipboard(CopyMode mode)
+void MainWindow::copyToClipboard(const std::string& text)
 {
-    const std::string text = copySelectedRows(m_table, mode);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (text.empty()) {
         clipboard->clear();

@@ -76,7 +76,7 @@ void checkCsvRoundTrip(std::string_view content, const CodePage& codePage)
         expected.push_back(row.id + "=" + row.text);
     }
     EntryList entries;
-    parseDelimitedText(copySelectedRows(table, CopyMode::CsvForm), entries, codePage);
+    parseDelimitedText(copySelectedRows(table, CopyForm::Csv), entries, codePage);
     FUZZ_CHECK(entries.count() == expected.size());
     for (std::size_t i = 0; i < entries.count(); ++i)
         FUZZ_CHECK(entries.lineAt(i) == expected[i]);

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RowTable table(codePage);
     for (std::size_t i = 0; i < entries.count(); ++i)
         table.append(std::string(entries.idAt(i)), std::string(entries.textAt(i))).selected = true;
-    file.assign(copySelectedRows(table, CopyMode::StrForm));
+    file.assign(copySelectedRows(table, CopyForm::Str));
     EntryList again;
     test::appendStrEntries(file.path(), again, codePage);
     checkSameAsEntries(again);

@@ -200,11 +200,6 @@ RowTable::Reservation RowTable::reserveInPlace(std::size_t extra)
     return Reservation(this);
 }
 
-void RowTable::deleteAt(std::size_t position)
-{
-    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(position));
-}
-
 void RowTable::deleteAll()
 {
     BatchedUpdate update(*this);
@@ -215,13 +210,6 @@ void RowTable::deleteSelected()
 {
     BatchedUpdate update(*this);
     std::erase_if(m_rows, [](const Row& row) { return row.selected; });
-}
-
-void RowTable::selectAll(bool selected)
-{
-    for (Row& row : m_rows) {
-        row.selected = selected;
-    }
 }
 
 std::size_t RowTable::selectedCount() const

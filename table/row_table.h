@@ -44,12 +44,10 @@ public:
     class Reservation;
     Reservation reserveInPlace(std::size_t extra);
 
-    void deleteAt(std::size_t position);
     // The two deletions a user asks for, each in one batched update.
     void deleteAll();
     void deleteSelected();
 
-    void selectAll(bool selected);
     std::size_t selectedCount() const;
 
     // Reorders the rows by compareRows with `key`; the key of the header clicks is not touched.

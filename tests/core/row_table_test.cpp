@@ -43,7 +43,8 @@ TEST(RowTable, RowNumbersAreFormattedOnceAndNeverRenumbered)
     for (const char* id : {"a", "b", "c", "d", "e"}) {
         table.append(id, "");
     }
-    table.deleteAt(1);
+    table.at(1).selected = true;
+    table.deleteSelected();
     table.append("f", "", RowStatus::Added);  // the count after the append: 5 again
     EXPECT_EQ(numbers(table), (std::vector<std::string>{"   1", "   3", "   4", "   5", "   5"}));
     // Each row keeps its number; the two fives in either order.
@@ -203,8 +204,7 @@ TEST(RowTable, CountsAndDeletesSelectedRowsWithoutRenumbering)
     EXPECT_EQ(table.selectedCount(), 2u);
     table.deleteSelected();
     EXPECT_EQ(numbers(table), (std::vector<std::string>{"   1", "   4", "   5"}));
-    table.selectAll(true);
-    EXPECT_EQ(table.selectedCount(), 3u);
+    EXPECT_EQ(table.selectedCount(), 0u);
     table.deleteAll();
     EXPECT_TRUE(table.empty());
 }

@@ -216,7 +216,7 @@ void BM_WindowHeaderClick(benchmark::State& state)
     int column = 0;
     for (auto _ : state) {
         emit header->sectionClicked(column);
-        column = (column + 1) % 5;
+        column = (column + 1) % static_cast<int>(kColumns.size());
         QCoreApplication::processEvents();
     }
     // The selection was put back after every sort: the rows selected at the end.

@@ -32,6 +32,27 @@ const char* caption(Column column)
     return "前テキスト";
 }
 
+// The column of a valid index, which lies within columnCount.
+Column columnOf(const QModelIndex& index)
+{
+    return kColumns[static_cast<std::size_t>(index.column())];
+}
+
+// Whether a column shows one of a row's two texts, whose changed characters are marked.
+bool showsAText(Column column)
+{
+    switch (column) {
+        case Column::CurrentText:
+        case Column::PreviousText:
+            return true;
+        case Column::RowNumber:
+        case Column::Status:
+        case Column::Id:
+            break;
+    }
+    return false;
+}
+
 // The start of `text` that a cell shows: at most kShownTextBytes, ending on a character boundary.
 std::string_view shownPart(const CodePage& codePage, std::string_view text)
 {
@@ -78,7 +99,8 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const
         if (diff == nullptr || !*diff) {
             return {};
         }
-        return QVariant::fromValue(index.column() == 3 ? (*diff)->added : (*diff)->removed);
+        return QVariant::fromValue(columnOf(index) == Column::CurrentText ? (*diff)->added
+                                                                          : (*diff)->removed);
     }
     if (role == Qt::ToolTipRole) {
         return toolTip(index);
@@ -87,8 +109,7 @@ QVariant RowTableModel::data(const QModelIndex& index, int role) const
         return {};
     }
     const Row& row = m_table.at(static_cast<std::size_t>(index.row()));
-    // A valid index lies within columnCount.
-    const Column column = kColumns[static_cast<std::size_t>(index.column())];
+    const Column column = columnOf(index);
     // A row with findings: a warning icon before its status word.
     if (role == Qt::DecorationRole && column == Column::Status && row.findings != 0) {
         return m_findingIcon;
@@ -131,8 +152,8 @@ QVariant RowTableModel::toolTip(const QModelIndex& index) const
 
 const std::optional<CharacterDiff>* RowTableModel::diffOfTextCell(const QModelIndex& index) const
 {
-    const bool textCell = index.column() == 3 || index.column() == 4;
-    if (!textCell || !index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count()) {
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count() ||
+        !showsAText(columnOf(index))) {
         return nullptr;
     }
     const auto position = static_cast<std::size_t>(index.row());

@@ -174,7 +174,7 @@ public:
     int m_beeps = 0;
 };
 
-struct Check {
+struct ExpectedMerge {
     const RowTable& before;  // sorted by row number, as the merge sorts it
     const EntryList& list;   // the combined list as given
     const TextComparison& comparison;
@@ -296,14 +296,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(!feedback.m_visible && !table.isUpdating() && feedback.m_beeps == 1);
     FUZZ_CHECK(feedback.m_status == formatResultLine(counts));
-    const Check check{before, list, comparison};
+    const ExpectedMerge check{before, list, comparison};
     check.merged(table, counts);
     if (const auto expected = plainMerge(before, list, comparison))
         FUZZ_CHECK(sameRows(table.rows(), *expected));
 
     RowTable selected = table;
     restoreRows(selected, false, feedback);
-    Check::restoredSelected(table, selected);
+    ExpectedMerge::restoredSelected(table, selected);
     RowTable all = table;
     restoreRows(all, true, feedback);
     check.restoredAll(table, all);

@@ -30,8 +30,9 @@ inline std::string pairsFile(const char* flavour = "ja")
 inline bool haveData(benchmark::State& state)
 {
     if (std::filesystem::exists(dataFile("base", state.range(0))) &&
-        std::filesystem::exists(dataFile("drop", state.range(0))) && std::filesystem::exists(pairsFile()))
+        std::filesystem::exists(dataFile("drop", state.range(0))) && std::filesystem::exists(pairsFile())) {
         return true;
+    }
     state.SkipWithError("no data: run bench/make_tables.py --sizes N --flavours ja");
     return false;
 }

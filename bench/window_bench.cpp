@@ -76,8 +76,9 @@ private:
 // A window with the base table of the benchmark's size loaded; none without data.
 std::unique_ptr<BenchWindow> loadedWindow(benchmark::State& state)
 {
-    if (!haveData(state))
+    if (!haveData(state)) {
         return nullptr;
+    }
     auto bench = std::make_unique<BenchWindow>();
     bench->load(dataFile("base", state.range(0)));
     return bench;
@@ -113,8 +114,9 @@ private:
 
 void BM_CoreLoad(benchmark::State& state)
 {
-    if (!haveData(state))
+    if (!haveData(state)) {
         return;
+    }
     const CodePage codePage;
     SilentFeedback feedback;
     RowTable table(codePage);  // replaced by each load, as the window's table is
@@ -126,8 +128,9 @@ void BM_CoreLoad(benchmark::State& state)
 
 void BM_WindowLoad(benchmark::State& state)
 {
-    if (!haveData(state))
+    if (!haveData(state)) {
         return;
+    }
     BenchWindow bench;
     LongestGap gap;
     gap.start();
@@ -140,8 +143,9 @@ void BM_WindowLoad(benchmark::State& state)
 
 void BM_CoreMerge(benchmark::State& state)
 {
-    if (!haveData(state))
+    if (!haveData(state)) {
         return;
+    }
     const CodePage codePage;
     const TextComparison comparison(codePage);
     SilentFeedback feedback;
@@ -156,8 +160,9 @@ void BM_CoreMerge(benchmark::State& state)
 
 void BM_WindowMerge(benchmark::State& state)
 {
-    if (!haveData(state))
+    if (!haveData(state)) {
         return;
+    }
     BenchWindow bench;
     LongestGap gap;
     double longestGap = 0;
@@ -176,8 +181,9 @@ void BM_WindowMerge(benchmark::State& state)
 
 void BM_CoreColumnClick(benchmark::State& state)
 {
-    if (!haveData(state))
+    if (!haveData(state)) {
         return;
+    }
     const CodePage codePage;
     SilentFeedback feedback;
     RowTable table(codePage);
@@ -197,9 +203,11 @@ void selectHalfAtRandom(QTableView& list)
     const int lastColumn = model.columnCount() - 1;
     std::mt19937 random(2);
     QItemSelection selection;
-    for (int row = 0; row < model.rowCount(); ++row)
-        if (random() % 2 == 0)
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (random() % 2 == 0) {
             selection.select(model.index(row, 0), model.index(row, lastColumn));
+        }
+    }
     list.selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
@@ -208,10 +216,12 @@ void selectHalfAtRandom(QTableView& list)
 void BM_WindowHeaderClick(benchmark::State& state)
 {
     auto bench = loadedWindow(state);
-    if (!bench)
+    if (!bench) {
         return;
-    if (state.range(1) == 1)
+    }
+    if (state.range(1) == 1) {
         selectHalfAtRandom(bench->list());
+    }
     QHeaderView* header = bench->list().horizontalHeader();
     int column = 0;
     for (auto _ : state) {
@@ -247,8 +257,9 @@ void BM_WindowScrollFrame(benchmark::State& state)
 void BM_WindowSelectAll(benchmark::State& state)
 {
     auto bench = loadedWindow(state);
-    if (!bench)
+    if (!bench) {
         return;
+    }
     for (auto _ : state) {
         bench->window().findChild<QAction*>(QStringLiteral("ActPopSelAll"))->trigger();
         bench->window().findChild<QAction*>(QStringLiteral("ActPopUnSel"))->trigger();
@@ -260,8 +271,9 @@ void BM_WindowSelectAll(benchmark::State& state)
 void BM_WindowSelectRow(benchmark::State& state)
 {
     auto bench = loadedWindow(state);
-    if (!bench)
+    if (!bench) {
         return;
+    }
     QItemSelectionModel& selection = *bench->list().selectionModel();
     const QAbstractItemModel& model = *bench->list().model();
     std::mt19937 random(3);
@@ -296,8 +308,9 @@ BENCHMARK(BM_WindowSelectRow)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Us
 int main(int argc, char** argv)
 {
     quillane::tuneMalloc();  // as the window starts
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

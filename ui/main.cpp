@@ -30,8 +30,9 @@ int main(int argc, char** argv)
     // Every text of the window is Japanese; Qt's own (dialog buttons, file dialog) too.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         application.installTranslator(&qtTexts);
+    }
 
     quillane::MainWindow window(quillane::WindowSetup::forProgram());
     return application.run(window);

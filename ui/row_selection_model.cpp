@@ -16,16 +16,19 @@ namespace {
 std::vector<std::pair<int, int>> rowSpans(const QItemSelection& selection, int rows)
 {
     std::vector<std::pair<int, int>> spans;
-    for (const QItemSelectionRange& range : selection)
-        if (range.isValid() && range.top() < rows)
+    for (const QItemSelectionRange& range : selection) {
+        if (range.isValid() && range.top() < rows) {
             spans.emplace_back(range.top(), std::min(range.bottom(), rows - 1));
+        }
+    }
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<int, int>> joined;
     for (const auto& span : spans) {
-        if (!joined.empty() && span.first <= joined.back().second + 1)
+        if (!joined.empty() && span.first <= joined.back().second + 1) {
             joined.back().second = std::max(joined.back().second, span.second);
-        else
+        } else {
             joined.push_back(span);
+        }
     }
     return joined;
 }
@@ -44,8 +47,9 @@ void RowSelectionModel::select(const QItemSelection& selection, SelectionFlags c
 {
     // Qt's meaning: Clear empties the selection; without Current the latest selection is kept
     // as it is; with Current (and a change) the latest selection is replaced by this one.
-    if (command == NoUpdate)
+    if (command == NoUpdate) {
         return;
+    }
     const bool changes = command & (Select | Deselect | Toggle);
     m_flipped.clear();
     if (command & Clear) {
@@ -53,8 +57,9 @@ void RowSelectionModel::select(const QItemSelection& selection, SelectionFlags c
     } else if (!(command & Current)) {
         m_currentFlips.clear();
     } else if (changes) {
-        for (int position : m_currentFlips)
+        for (int position : m_currentFlips) {
             flip(position);
+        }
         m_currentFlips.clear();
     }
     const auto selecting = static_cast<std::ptrdiff_t>(m_flipped.size());
@@ -90,13 +95,17 @@ void RowSelectionModel::clearAll()
         m_currentFlips.begin(), m_currentFlips.end(),
         [this](int position) { return m_table.at(static_cast<std::size_t>(position)).selected; });
     if (static_cast<std::size_t>(latestSelected) == m_selectedCount) {
-        for (int position : m_currentFlips)
-            if (m_table.at(static_cast<std::size_t>(position)).selected)
+        for (int position : m_currentFlips) {
+            if (m_table.at(static_cast<std::size_t>(position)).selected) {
                 flip(position);
+            }
+        }
     } else {
-        for (std::size_t position = 0; position < m_table.count(); ++position)
-            if (m_table.at(position).selected)
+        for (std::size_t position = 0; position < m_table.count(); ++position) {
+            if (m_table.at(position).selected) {
                 flip(static_cast<int>(position));
+            }
+        }
     }
     m_currentFlips.clear();
 }
@@ -126,19 +135,22 @@ void RowSelectionModel::reportFlips()
     int last = -1;
     bool nowSelected = false;
     const auto reportRun = [&] {
-        if (first >= 0)
+        if (first >= 0) {
             (nowSelected ? selected : deselected)
                 .select(model()->index(first, 0), model()->index(last, model()->columnCount() - 1));
+        }
     };
     for (auto next = m_flipped.begin(); next != m_flipped.end();) {
         const int position = *next;
         auto end = next;
-        while (end != m_flipped.end() && *end == position)
+        while (end != m_flipped.end() && *end == position) {
             ++end;
+        }
         const bool changed = (end - next) % 2 == 1;
         next = end;
-        if (!changed)
+        if (!changed) {
             continue;
+        }
         const bool isSelected = m_table.at(static_cast<std::size_t>(position)).selected;
         if (first >= 0 && position == last + 1 && isSelected == nowSelected) {
             last = position;
@@ -149,8 +161,9 @@ void RowSelectionModel::reportFlips()
         nowSelected = isSelected;
     }
     reportRun();
-    if (!selected.isEmpty() || !deselected.isEmpty())
+    if (!selected.isEmpty() || !deselected.isEmpty()) {
         emit selectionChanged(selected, deselected);
+    }
 }
 
 void RowSelectionModel::coverAllRows()
@@ -159,8 +172,9 @@ void RowSelectionModel::coverAllRows()
     const QSignalBlocker blocker(this);
     const int rows = model()->rowCount();
     QItemSelection all;
-    if (rows > 0)
+    if (rows > 0) {
         all.select(model()->index(0, 0), model()->index(rows - 1, model()->columnCount() - 1));
+    }
     QItemSelectionModel::select(all, ClearAndSelect);
 }
 

@@ -56,11 +56,13 @@ bool showsAText(Column column)
 // The start of `text` that a cell shows: at most kShownTextBytes, ending on a character boundary.
 std::string_view shownPart(const CodePage& codePage, std::string_view text)
 {
-    if (text.size() <= RowTableModel::kShownTextBytes)
+    if (text.size() <= RowTableModel::kShownTextBytes) {
         return text;
+    }
     std::size_t end = 0;
-    for (std::size_t next; (next = end + codePage.charLength(text, end)) <= RowTableModel::kShownTextBytes;)
+    for (std::size_t next; (next = end + codePage.charLength(text, end)) <= RowTableModel::kShownTextBytes;) {
         end = next;
+    }
     return text.substr(0, end);
 }
 
@@ -176,8 +178,9 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags RowTableModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count())
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_table.count()) {
         return Qt::NoItemFlags;
+    }
     // Selectable while selected: RowSelectionModel says why.
     const bool selectable =
         m_everyRowSelectable || m_table.at(static_cast<std::size_t>(index.row())).selected;

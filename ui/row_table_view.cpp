@@ -16,8 +16,9 @@ void RowTableView::setSelection(const QRect& rect, QItemSelectionModel::Selectio
         indexAt(QPoint(std::min(rect.left(), rect.right()), std::min(rect.top(), rect.bottom())));
     const QModelIndex bottom =
         indexAt(QPoint(std::max(rect.left(), rect.right()), std::max(rect.top(), rect.bottom())));
-    if (top.isValid() && bottom.isValid())
+    if (top.isValid() && bottom.isValid()) {
         selectionModel()->select(QItemSelection(top, bottom), command);
+    }
 }
 
 RowSelectionModel& RowTableView::showRows(RowTableModel& model, RowTable& table)

@@ -29,8 +29,9 @@ void onTerminationSignal(int)
 
 void closeOnTerminationSignals(MainWindow& window)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSockets) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSockets) != 0) {
         return;
+    }
     auto* notifier = new QSocketNotifier(g_signalSockets[1], QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char byte = 0;
@@ -42,8 +43,9 @@ void closeOnTerminationSignals(MainWindow& window)
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         sigaction(signal, &action, nullptr);
+    }
 }
 
 }  // namespace quillane

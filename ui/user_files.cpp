@@ -21,8 +21,9 @@ std::string environmentValue(const char* name)
 // below the home folder.
 std::string baseFolder(const std::string& variable, const std::string& home, const char* defaultBelowHome)
 {
-    if (variable.starts_with('/'))
+    if (variable.starts_with('/')) {
         return variable;
+    }
     return home + defaultBelowHome;
 }
 
@@ -41,8 +42,9 @@ bool runsInstalled(const ProgramPlace& place)
 
 UserFiles userFilesFor(const ProgramPlace& place)
 {
-    if (!runsInstalled(place))
+    if (!runsInstalled(place)) {
         return userFilesIn(place.executableFolder);
+    }
     return {baseFolder(place.configHome, place.home, "/.config") + "/quillane/quillane.ini",
             baseFolder(place.stateHome, place.home, "/.local/state") + "/quillane/backup.str"};
 }
@@ -55,8 +57,9 @@ ProgramPlace currentProgramPlace(const std::string& executableFolder)
     place.folderIsTheUsers = ::stat(executableFolder.c_str(), &status) == 0 && status.st_uid == ::getuid();
     place.home = environmentValue("HOME");
     if (place.home.empty()) {
-        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
             place.home = user->pw_dir;
+        }
     }
     place.configHome = environmentValue("XDG_CONFIG_HOME");
     place.stateHome = environmentValue("XDG_STATE_HOME");

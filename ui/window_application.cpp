@@ -18,8 +18,9 @@ MainWindow* g_runningWindow = nullptr;
 
 void writeExitFilesOfRunningWindow()
 {
-    if (MainWindow* window = std::exchange(g_runningWindow, nullptr))
+    if (MainWindow* window = std::exchange(g_runningWindow, nullptr)) {
         window->endWithoutWindow();
+    }
 }
 
 }  // namespace
@@ -54,10 +55,11 @@ bool WindowApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
-        if (m_window)
+        if (m_window) {
             m_window->reportFailure(failureMessage(failure));
-        else
+        } else {
             printFailure(QString::fromStdString(failureReportText(failureMessage(failure))));
+        }
     }
     return false;
 }

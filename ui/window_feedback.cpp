@@ -26,14 +26,16 @@ void WindowFeedback::setStatus(std::string_view label, std::string_view item)
 
 void WindowFeedback::showProgress()
 {
-    if (m_progressBar)
+    if (m_progressBar) {
         m_progressBar->show();
+    }
 }
 
 void WindowFeedback::hideProgress()
 {
-    if (m_progressBar)
+    if (m_progressBar) {
         m_progressBar->hide();
+    }
 }
 
 void WindowFeedback::setProgressMaximum(long long maximum)
@@ -55,10 +57,12 @@ void WindowFeedback::stepProgress()
 
 void WindowFeedback::yield()
 {
-    if (!m_yielding)
+    if (!m_yielding) {
         return;
-    if (m_lastYieldMs >= 0 && coarseMilliseconds() - m_lastYieldMs < m_yieldIntervalMs)
+    }
+    if (m_lastYieldMs >= 0 && coarseMilliseconds() - m_lastYieldMs < m_yieldIntervalMs) {
         return;
+    }
     flush();
     // Input waits until the operation has ended: a click now must not start a command
     // that would change the table under the running one.
@@ -89,8 +93,9 @@ void WindowFeedback::showStatusLine(const QString& text)
 
 void WindowFeedback::applyProgress()
 {
-    if (!m_progressBar)
+    if (!m_progressBar) {
         return;
+    }
     if (m_maximum == 0) {
         // A range of 0 to 0 would make the bar a busy indicator; the position is at the
         // maximum, which shows a full bar.

@@ -14,8 +14,9 @@ std::string executableFolder()
 {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    if (error) {
         return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    }
     return executable.parent_path().string() + "/";
 }
 
@@ -24,11 +25,13 @@ WindowSetup WindowSetup::forProgram()
     WindowSetup setup;
     const ProgramPlace place = currentProgramPlace(executableFolder());
     setup.files = userFilesFor(place);
-    if (runsInstalled(place))
+    if (runsInstalled(place)) {
         createUserFolders(setup.files);
+    }
     setup.runFileDialog = [](QFileDialog& dialog) -> std::optional<QString> {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
+        }
         return dialog.selectedFiles().constFirst();
     };
     setup.reportFailure = showFailureBox;

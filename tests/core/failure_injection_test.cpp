@@ -51,9 +51,10 @@ const std::string kOldTable = test::strText({{"IDS_OLD", "saved before"}});
 std::vector<std::string> rowsOf(const RowTable& table)
 {
     std::vector<std::string> rows;
-    for (const Row& row : table.rows())
+    for (const Row& row : table.rows()) {
         rows.push_back(std::to_string(row.number) + "|" + std::to_string(static_cast<int>(row.status)) + "|" +
                        row.id + "|" + row.text + "|" + row.previous + "|" + (row.selected ? "s" : "-"));
+    }
     return rows;
 }
 
@@ -120,8 +121,9 @@ protected:
 TEST_F(FailureInjection, SaveOntoAFullFileSystemKeepsTheOldFile)
 {
     const Mount disk = Mount::tinyFileSystem(folder("disk"), 64 * 1024);
-    if (!disk.isMounted())
+    if (!disk.isMounted()) {
         GTEST_SKIP() << kCannotMount;
+    }
     const std::string path = disk.path("table.str");
     std::ofstream(path, std::ios::binary) << kOldTable;
     test::fillFileSystem(disk.path(""));
@@ -142,8 +144,9 @@ TEST_F(FailureInjection, SaveIntoAnImmutableFolderWritesOnlyItsFileInPlace)
     RecordingFeedback feedback;
     saveTable(m_dir.path("expected.str"), m_table, feedback);
     const ImmutableFlag locked(m_dir.path("locked"));
-    if (!locked.isSet())
+    if (!locked.isSet()) {
         GTEST_SKIP() << kNoImmutable;
+    }
     expectSaveFails(m_dir.path("locked/new.str"), kAccessDenied);
     saveTable(path, m_table, feedback);
     EXPECT_EQ(readFile(path), readFile(m_dir.path("expected.str")));
@@ -154,8 +157,9 @@ TEST_F(FailureInjection, SaveIntoAReadOnlyMountKeepsTheOldFile)
 {
     const std::string path = m_dir.write("table.str", kOldTable);
     const Mount readOnly = Mount::readOnly(m_dir.path(""));
-    if (!readOnly.isMounted())
+    if (!readOnly.isMounted()) {
         GTEST_SKIP() << kCannotMount;
+    }
     expectSaveFails(path, kAccessDenied);
 }
 
@@ -163,8 +167,9 @@ TEST_F(FailureInjection, SaveOntoAnImmutableFileKeepsIt)
 {
     const std::string path = m_dir.write("backup.str", kOldTable);
     const ImmutableFlag locked(path);
-    if (!locked.isSet())
+    if (!locked.isSet()) {
         GTEST_SKIP() << kNoImmutable;
+    }
     expectSaveFails(path, kAccessDenied);
 }
 
@@ -172,8 +177,9 @@ TEST_F(FailureInjection, SaveOntoAFileWithoutWritePermissionKeepsIt)
 {
     const std::string path = fileWithMode("table.str", kOldTable, 0444);
     const UnprivilegedFileAccess unprivileged;
-    if (!unprivileged.isActive())
+    if (!unprivileged.isActive()) {
         GTEST_SKIP() << kNoFileUser;
+    }
     expectSaveFails(path, kAccessDenied);
 }
 
@@ -187,8 +193,9 @@ TEST_F(FailureInjection, LoadingAFileWithoutReadPermissionKeepsTheRows)
 {
     const std::string path = fileWithMode("secret.str", kOldTable, 0);
     const UnprivilegedFileAccess unprivileged;
-    if (!unprivileged.isActive())
+    if (!unprivileged.isActive()) {
         GTEST_SKIP() << kNoFileUser;
+    }
     const std::vector<std::string> rowsBefore = rowsOf(m_table);
     RecordingFeedback feedback;
     feedback.status = "shown before";
@@ -226,8 +233,9 @@ TEST_F(DropFailure, FileWithoutReadPermission)
 {
     const std::string secret = fileWithMode("secret.str", kOldTable, 0);
     const UnprivilegedFileAccess unprivileged;
-    if (!unprivileged.isActive())
+    if (!unprivileged.isActive()) {
         GTEST_SKIP() << kNoFileUser;
+    }
     expectDropFails(secret, kAccessDenied);
 }
 
@@ -290,8 +298,9 @@ TEST_F(SettingsFileFailure, ImmutableFile)
 {
     const std::string path = m_dir.write("quillane.ini", kSettings);
     const ImmutableFlag locked(path);
-    if (!locked.isSet())
+    if (!locked.isSet()) {
         GTEST_SKIP() << kNoImmutable;
+    }
     expectWriteFails(path);
 }
 
@@ -301,8 +310,9 @@ TEST_F(SettingsFileFailure, ImmutableFolderTakesTheSettingsInPlace)
     const std::string path = folder("program") + "/quillane.ini";
     std::ofstream(path, std::ios::binary) << kSettings;
     const ImmutableFlag locked(m_dir.path("program"));
-    if (!locked.isSet())
+    if (!locked.isSet()) {
         GTEST_SKIP() << kNoImmutable;
+    }
     SettingsFile(path).write("File Section", "Last Savefile", "/data/b.str");
     EXPECT_EQ(readFile(path), "[File Section]\r\nLast Openfile=/data/a.str\r\nLast Savefile=/data/b.str\r\n");
 }
@@ -311,16 +321,18 @@ TEST_F(SettingsFileFailure, ReadOnlyMount)
 {
     const std::string path = m_dir.write("quillane.ini", kSettings);
     const Mount readOnly = Mount::readOnly(m_dir.path(""));
-    if (!readOnly.isMounted())
+    if (!readOnly.isMounted()) {
         GTEST_SKIP() << kCannotMount;
+    }
     expectWriteFails(path);
 }
 
 TEST_F(SettingsFileFailure, FullFileSystem)
 {
     const Mount disk = Mount::tinyFileSystem(folder("disk"), 16 * 1024);
-    if (!disk.isMounted())
+    if (!disk.isMounted()) {
         GTEST_SKIP() << kCannotMount;
+    }
     const std::string path = disk.path("quillane.ini");
     std::ofstream(path, std::ios::binary) << kSettings;
     test::fillFileSystem(disk.path(""));
@@ -331,8 +343,9 @@ TEST_F(SettingsFileFailure, UnreadableFileGivesTheDefaults)
 {
     const std::string path = fileWithMode("quillane.ini", kSettings, 0);
     const UnprivilegedFileAccess unprivileged;
-    if (!unprivileged.isActive())
+    if (!unprivileged.isActive()) {
         GTEST_SKIP() << kNoFileUser;
+    }
     EXPECT_EQ(SettingsFile(path).read("File Section", "Last Openfile", "none"), "none");
 }
 

@@ -91,16 +91,18 @@ class TemporaryFolderSetting {
 public:
     explicit TemporaryFolderSetting(const std::string& folder)
     {
-        if (const char* value = std::getenv("TMPDIR"))
+        if (const char* value = std::getenv("TMPDIR")) {
             m_previous = value;
+        }
         ::setenv("TMPDIR", folder.c_str(), 1);
     }
     ~TemporaryFolderSetting()
     {
-        if (m_previous)
+        if (m_previous) {
             ::setenv("TMPDIR", m_previous->c_str(), 1);
-        else
+        } else {
             ::unsetenv("TMPDIR");
+        }
     }
     TemporaryFolderSetting(const TemporaryFolderSetting&) = delete;
     TemporaryFolderSetting& operator=(const TemporaryFolderSetting&) = delete;
@@ -155,8 +157,9 @@ void killSaveHalfWay(const std::string& path, const std::string& bytes)
             AtomicFileWriter writer(path);
             writer.write(bytes);
             const char written = 1;
-            if (::write(ready[1], &written, 1) == 1)
+            if (::write(ready[1], &written, 1) == 1) {
                 ::pause();
+            }
         } catch (...) {
         }
         ::_exit(1);
@@ -179,8 +182,9 @@ TEST_F(SaveTest, AKilledSaveLosesNothingAndTheNextSaveClearsUp)
         const std::string dir = folder(secondLink ? "linked" : "single", 0755);
         const std::string path =
             m_dir.write((secondLink ? "linked" : "single") + std::string("/table.str"), "old");
-        if (secondLink)
+        if (secondLink) {
             std::filesystem::create_hard_link(path, dir + "/link.str");
+        }
         const std::set<std::string> names = namesIn(dir);
 
         ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, bytes));
@@ -188,8 +192,9 @@ TEST_F(SaveTest, AKilledSaveLosesNothingAndTheNextSaveClearsUp)
         // Left behind: the new bytes beside the old file, or a copy of the old bytes beside the
         // file that was being written in place.
         std::set<std::string> left = namesIn(dir);
-        for (const std::string& name : names)
+        for (const std::string& name : names) {
             left.erase(name);
+        }
         ASSERT_EQ(left.size(), 1u);
         if (secondLink) {
             EXPECT_TRUE(readFile(dir + "/" + *left.begin()) == "old") << "no copy of the old bytes";
@@ -211,8 +216,9 @@ TEST_F(SaveTest, ARenameThatFailsKeepsTheOldFile)
         AtomicFileWriter writer(path);
         writer.write("new");
         const test::ImmutableFlag locked(path);
-        if (!locked.isSet())
+        if (!locked.isSet()) {
             GTEST_SKIP() << "this file system does not take the immutable attribute";
+        }
         EXPECT_FAILURE(writer.commit(), kAccessDenied);
     }
     EXPECT_EQ(readFile(path), "old");
@@ -235,12 +241,14 @@ TEST_F(SaveTest, AFailedWriteInPlacePutsTheOldBytesBack)
 TEST_F(SaveTest, TheNewFileKeepsOwnerGroupModeAclAndAttributes)
 {
     const std::string path = m_dir.write("table.str", "old");
-    if (::chown(path.c_str(), kNobody, kNobody) != 0)
+    if (::chown(path.c_str(), kNobody, kNobody) != 0) {
         GTEST_SKIP() << "cannot give a file to another user here (needs root)";
+    }
     const std::string acl = aclBytes(
         {{kUserObj, 6, kNoId}, {kUser, 6, 0}, {kGroupObj, 4, kNoId}, {kMask, 6, kNoId}, {kOther, 0, kNoId}});
-    if (!setAttribute(path, "user.origin", "test") || !setAttribute(path, "system.posix_acl_access", acl))
+    if (!setAttribute(path, "user.origin", "test") || !setAttribute(path, "system.posix_acl_access", acl)) {
         GTEST_SKIP() << "this file system takes no extended attributes or no ACLs";
+    }
     const struct stat before = statusOf(path);
 
     save(path, "new");
@@ -278,15 +286,17 @@ TEST_F(SaveTest, FilesThatCannotBeReplacedAreWrittenInPlace)
         const std::string dir = folder("case" + std::to_string(++number), 0777);
         const std::string path = m_dir.write("case" + std::to_string(number) + "/table.str", "old bytes");
         ::chmod(path.c_str(), 0666);
-        if (c.secondLink)
+        if (c.secondLink) {
             std::filesystem::create_hard_link(path, dir + "/link.str");
+        }
         ::chmod(dir.c_str(), c.folderMode);
         const std::set<std::string> names = namesIn(dir);
         const struct stat before = statusOf(path);
         {
             std::optional<test::UnprivilegedFileAccess> nobody;
-            if (c.asNobody && !nobody.emplace().isActive())
+            if (c.asNobody && !nobody.emplace().isActive()) {
                 GTEST_SKIP() << "cannot change the file-system user ID here";
+            }
             save(path, "new");
         }
         const struct stat after = statusOf(path);
@@ -306,13 +316,15 @@ TEST_F(SaveTest, FilesThatCannotBeReplacedAreWrittenInPlace)
 // open to all (fs.protected_symlinks); so does a save.
 TEST_F(SaveTest, ALinkThatTheKernelWillNotFollowIsNotFollowed)
 {
-    if (readFile("/proc/sys/fs/protected_symlinks") != "1\n")
+    if (readFile("/proc/sys/fs/protected_symlinks") != "1\n") {
         GTEST_SKIP() << "fs.protected_symlinks is off on this system";
+    }
     const std::string target = m_dir.write("mine.str", "old");
     const std::string link = folder("shared", 01777) + "/link.str";
     std::filesystem::create_symlink(target, link);
-    if (::lchown(link.c_str(), kNobody, kNobody) != 0)
+    if (::lchown(link.c_str(), kNobody, kNobody) != 0) {
         GTEST_SKIP() << "cannot give a link to another user here (needs root)";
+    }
     EXPECT_FAILURE(save(link, "new"), kAccessDenied);
     EXPECT_EQ(readFile(target), "old");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -323,8 +335,9 @@ TEST_F(SaveTest, ALinkThatTheKernelWillNotFollowIsNotFollowed)
 TEST_F(SaveTest, TheLongestFileNamesCanBeSaved)
 {
     std::string japanese;
-    for (int i = 0; i < 85; ++i)
+    for (int i = 0; i < 85; ++i) {
         japanese += "あ";  // 255 bytes
+    }
     for (const std::string& name : {std::string(255, 'a'), japanese}) {
         const std::string path = m_dir.path(name);
         save(path, "first");
@@ -350,8 +363,9 @@ void forbidUmask()
     };
     sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
         ::_exit(2);
+    }
 }
 
 // A new file is made as any program makes one: the umask, or a default ACL of its folder,
@@ -365,22 +379,25 @@ TEST_F(SaveTest, ANewFileTakesItsModeFromTheUmaskOrTheFolder)
         ::umask(027);
         forbidUmask();
         save(m_dir.path("plain.str"), "x");
-        if (withDefaultAcl)
+        if (withDefaultAcl) {
             save(shared + "/shared.str", "x");
+        }
     });
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << (WIFSIGNALED(status) ? "the umask was changed" : "the save failed, or seccomp is not available");
     EXPECT_EQ(statusOf(m_dir.path("plain.str")).st_mode & 0777, 0640u);
-    if (!withDefaultAcl)
+    if (!withDefaultAcl) {
         GTEST_SKIP() << "this file system takes no default ACLs";
+    }
     EXPECT_EQ(statusOf(shared + "/shared.str").st_mode & 0777, 0664u);
 }
 
 TEST_F(SaveTest, ABlockDeviceIsRefused)
 {
     const std::string disk = m_dir.path("disk");
-    if (::mknod(disk.c_str(), S_IFBLK | 0600, makedev(7, 0)) != 0)
+    if (::mknod(disk.c_str(), S_IFBLK | 0600, makedev(7, 0)) != 0) {
         GTEST_SKIP() << "cannot make a device node here (needs CAP_MKNOD)";
+    }
     EXPECT_FAILURE(save(disk, "x"), "I/O エラー (19)");
 }
 

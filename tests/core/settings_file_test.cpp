@@ -34,8 +34,9 @@ TEST(SettingsValue, ReadsKeysOfTheirOwnSectionOnly)
 TEST(SettingsValue, DamagedContentGivesTheDefault)
 {
     for (std::string content : {std::string(), std::string("\0\xff[File Section\n=x\n", 19),
-                                std::string("[File Section]\nLast Openfile\n")})
+                                std::string("[File Section]\nLast Openfile\n")}) {
         EXPECT_EQ(readSettingsValue(content, "File Section", "Last Openfile", "dflt"), "dflt");
+    }
 }
 
 struct WriteCase {

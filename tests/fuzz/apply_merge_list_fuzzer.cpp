@@ -46,8 +46,9 @@ RowTable decodeTable(FuzzedDataProvider& input, const CodePage& codePage)
         row.selected = input.ConsumeBool();
         row.number = firstNumber + static_cast<std::int32_t>(i);
     }
-    for (std::size_t i = 0; i + 1 < count; ++i)
+    for (std::size_t i = 0; i + 1 < count; ++i) {
         std::swap(table.at(i), table.at(input.ConsumeIntegralInRange<std::size_t>(i, count - 1)));
+    }
     return table;
 }
 
@@ -72,8 +73,9 @@ EntryList decodeList(FuzzedDataProvider& input)
 {
     EntryList list;
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 12);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         list.append(fuzz::tokenText(input) + "=" + fuzz::tokenText(input));
+    }
     return list;
 }
 
@@ -92,10 +94,11 @@ std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryLi
     std::vector<ReplacementPair> pairs;
     std::vector<std::size_t> stringEntries;
     for (std::size_t i = 0; i < list.count(); ++i) {
-        if (isStringEntry(list.idAt(i)))
+        if (isStringEntry(list.idAt(i))) {
             stringEntries.push_back(i);
-        else
+        } else {
             pairs.emplace_back(list.idAt(i), list.textAt(i));
+        }
     }
     // Longer find texts first; of equal length, the smaller replacement (bytes unsigned) first.
     const auto orderOf = [](const ReplacementPair& pair) {
@@ -104,17 +107,20 @@ std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryLi
     std::stable_sort(pairs.begin(), pairs.end(), [&](const ReplacementPair& a, const ReplacementPair& b) {
         return orderOf(a) < orderOf(b);
     });
-    for (std::size_t i = 1; i < pairs.size(); ++i)
-        if (orderOf(pairs[i - 1]) == orderOf(pairs[i]) && pairs[i - 1] != pairs[i])
+    for (std::size_t i = 1; i < pairs.size(); ++i) {
+        if (orderOf(pairs[i - 1]) == orderOf(pairs[i]) && pairs[i - 1] != pairs[i]) {
             return std::nullopt;
+        }
+    }
 
     std::vector<Row> rows = sorted.rows();
     std::vector<bool> taken(list.count(), false);
     for (Row& row : rows) {
         row.status = RowStatus::None;
         for (std::size_t entry : stringEntries) {
-            if (taken[entry] || !comparison.equalIgnoringCase(list.idAt(entry), row.id))
+            if (taken[entry] || !comparison.equalIgnoringCase(list.idAt(entry), row.id)) {
                 continue;
+            }
             taken[entry] = true;
             if (row.text == list.textAt(entry)) {
                 row.status = RowStatus::Identical;
@@ -127,8 +133,9 @@ std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryLi
         }
     }
     for (std::size_t entry : stringEntries) {
-        if (taken[entry])
+        if (taken[entry]) {
             continue;
+        }
         Row& row = rows.emplace_back();
         row.number = static_cast<std::int32_t>(rows.size());
         row.status = RowStatus::Added;
@@ -139,8 +146,9 @@ std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryLi
         const bool named = std::any_of(stringEntries.begin(), stringEntries.end(), [&](std::size_t entry) {
             return comparison.equalIgnoringCase(list.idAt(entry), row.id);
         });
-        if (named || pairs.empty())
+        if (named || pairs.empty()) {
             continue;
+        }
         std::string result = fuzz::replaceOneByOne(row.text, pairs, comparison.codePage());
         if (result != row.text) {
             row.status = RowStatus::Partial;
@@ -181,18 +189,22 @@ struct ExpectedMerge {
 
     bool isNamed(std::string_view id) const
     {
-        for (std::size_t i = 0; i < list.count(); ++i)
-            if (isStringEntry(list.idAt(i)) && comparison.equalIgnoringCase(list.idAt(i), id))
+        for (std::size_t i = 0; i < list.count(); ++i) {
+            if (isStringEntry(list.idAt(i)) && comparison.equalIgnoringCase(list.idAt(i), id)) {
                 return true;
+            }
+        }
         return false;
     }
 
     bool someEntryGives(const Row& row) const
     {
-        for (std::size_t i = 0; i < list.count(); ++i)
+        for (std::size_t i = 0; i < list.count(); ++i) {
             if (isStringEntry(list.idAt(i)) && comparison.equalIgnoringCase(list.idAt(i), row.id) &&
-                list.textAt(i) == row.text)
+                list.textAt(i) == row.text) {
                 return true;
+            }
+        }
         return false;
     }
 
@@ -201,8 +213,9 @@ struct ExpectedMerge {
         const std::size_t old = before.count();
         std::size_t stringEntries = 0;
         std::size_t pairs = 0;
-        for (std::size_t i = 0; i < list.count(); ++i)
+        for (std::size_t i = 0; i < list.count(); ++i) {
             ++(isStringEntry(list.idAt(i)) ? stringEntries : pairs);
+        }
 
         FUZZ_CHECK(counts.read == static_cast<long long>(list.count()));
         FUZZ_CHECK(after.count() == old + static_cast<std::size_t>(counts.added));
@@ -265,15 +278,17 @@ struct ExpectedMerge {
     {
         std::size_t r = 0;
         for (const Row& row : merged.rows()) {
-            if (row.selected && row.status == RowStatus::Added)
+            if (row.selected && row.status == RowStatus::Added) {
                 continue;
+            }
             FUZZ_CHECK(r < restored.count());
             const Row& now = restored.at(r++);
             FUZZ_CHECK(now.id == row.id && now.number == row.number);
-            if (!row.selected)
+            if (!row.selected) {
                 FUZZ_CHECK(now.status == row.status && now.text == row.text && now.previous == row.previous);
-            else
+            } else {
                 FUZZ_CHECK(now.status == RowStatus::None);
+            }
         }
         FUZZ_CHECK(r == restored.count());
     }
@@ -298,8 +313,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(feedback.m_status == formatResultLine(counts));
     const ExpectedMerge check{before, list, comparison};
     check.merged(table, counts);
-    if (const auto expected = plainMerge(before, list, comparison))
+    if (const auto expected = plainMerge(before, list, comparison)) {
         FUZZ_CHECK(sameRows(table.rows(), *expected));
+    }
 
     RowTable selected = table;
     restoreRows(selected, false, feedback);

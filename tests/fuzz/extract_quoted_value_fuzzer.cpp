@@ -12,8 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace quillane;
-    if (size == 0)
+    if (size == 0) {
         return 0;
+    }
     const CodePage& codePage = fuzz::codePageFor(data[0]);
     const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
 
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(codePage.survivesRoundTrip(value));
     FUZZ_CHECK(test::quotedValueOf(strValueLine(value), codePage) == value);
 
-    if (codePage.survivesRoundTrip(line))
+    if (codePage.survivesRoundTrip(line)) {
         FUZZ_CHECK(test::quotedValueOf(strIdLine(line), codePage) == line);
+    }
     return 0;
 }

@@ -47,10 +47,12 @@ inline const TextComparison& comparisonFor(const CodePage& codePage)
     static const TextComparison shiftJis(codePageFor(0), "ja");
     static const TextComparison gbk(codePageFor(2), "ja");
     static const TextComparison western(codePageFor(3), "ja");
-    if (&codePage == &codePageFor(2))
+    if (&codePage == &codePageFor(2)) {
         return gbk;
-    if (&codePage == &codePageFor(3))
+    }
+    if (&codePage == &codePageFor(3)) {
         return western;
+    }
     return shiftJis;
 }
 

@@ -20,8 +20,9 @@ std::size_t lineCount(std::string_view text)
 {
     std::size_t lines = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
             ++lines;
+        }
     }
     return lines + (text.empty() || text.back() == '\n' || text.back() == '\r' ? 0 : 1);
 }
@@ -68,8 +69,9 @@ void checkCsvRoundTrip(std::string_view content, const CodePage& codePage)
         fields.resize(3);
         const bool usable = !fields[0].empty() && travelsInCsv(fields[0], codePage) &&
                             travelsInCsv(fields[1], codePage) && travelsInCsv(fields[2], codePage);
-        if (!usable)
+        if (!usable) {
             continue;
+        }
         Row& row = table.append(std::string(fields[0]), std::string(fields[2]));
         row.previous = fields[1];
         row.selected = true;
@@ -78,16 +80,18 @@ void checkCsvRoundTrip(std::string_view content, const CodePage& codePage)
     EntryList entries;
     parseDelimitedText(copySelectedRows(table, CopyForm::Csv), entries, codePage);
     FUZZ_CHECK(entries.count() == expected.size());
-    for (std::size_t i = 0; i < entries.count(); ++i)
+    for (std::size_t i = 0; i < entries.count(); ++i) {
         FUZZ_CHECK(entries.lineAt(i) == expected[i]);
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
+    if (size == 0) {
         return 0;
+    }
     const CodePage& codePage = fuzz::codePageFor(data[0]);
     const std::string_view content(reinterpret_cast<const char*>(data) + 1, size - 1);
     checkParse(content, codePage);

@@ -37,10 +37,11 @@ std::string decodeFile(FuzzedDataProvider& input)
     for (std::size_t i = 0; i < count; ++i) {
         const std::string id = fuzz::tokenText(input, 8);
         const std::string text = fuzz::tokenText(input, 8);
-        if (str)
+        if (str) {
             file += "StringInfo\r\n" + strIdLine(id) + "\r\n" + strValueLine(text) + "\r\n";
-        else
+        } else {
             file += id + ",old," + text + "\r\n";
+        }
     }
     return file;
 }
@@ -78,14 +79,16 @@ bool sortLines(std::vector<std::string>& lines, const TextComparison& comparison
 {
     static const PlainLineOrder order;
     std::vector<std::pair<std::string, std::string>> folded;
-    for (std::string& line : lines)
+    for (std::string& line : lines) {
         folded.emplace_back(comparison.foldKey(line), std::move(line));
+    }
     std::stable_sort(folded.begin(), folded.end(),
                      [](const auto& a, const auto& b) { return order.before(a.first, b.first); });
     bool defined = true;
     for (std::size_t i = 0; i < folded.size(); ++i) {
-        if (i > 0 && folded[i - 1].first == folded[i].first && folded[i - 1].second != folded[i].second)
+        if (i > 0 && folded[i - 1].first == folded[i].first && folded[i - 1].second != folded[i].second) {
             defined = false;
+        }
         lines[i] = std::move(folded[i].second);
     }
     return defined;
@@ -98,8 +101,9 @@ bool plainFold(std::vector<std::string> perFile, std::vector<std::string>& combi
     const bool combinedDefined = sortLines(combined, comparison);
     // IDs are equal when their fold keys are.
     std::vector<std::string> perFileIds;
-    for (const std::string& line : perFile)
+    for (const std::string& line : perFile) {
         perFileIds.push_back(comparison.foldKey(idOfLine(line)));
+    }
     for (std::string& entry : combined) {
         const std::string_view id = idOfLine(entry);
         const auto found = std::find(perFileIds.begin(), perFileIds.end(), comparison.foldKey(id));
@@ -118,8 +122,9 @@ bool plainFold(std::vector<std::string> perFile, std::vector<std::string>& combi
 std::vector<std::string> linesOf(const EntryList& list)
 {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < list.count(); ++i)
+    for (std::size_t i = 0; i < list.count(); ++i) {
         lines.emplace_back(list.lineAt(i));
+    }
     return lines;
 }
 
@@ -141,10 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         paths.push_back(files[i].path());
         EntryList perFile;
         test::appendStrEntries(paths.back(), perFile, codePage);
-        if (perFile.empty())
+        if (perFile.empty()) {
             loadDelimitedFile(paths.back(), perFile, codePage);
-        if (!perFile.empty())
+        }
+        if (!perFile.empty()) {
             defined &= plainFold(linesOf(perFile), expected, comparison);
+        }
     }
 
     SilentFeedback feedback;
@@ -153,8 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Which of two lines equal ignoring case comes first is open, and so is which of them
         // an earlier entry takes and which one stays: the lines agree ignoring case only.
         for (auto* lines : {&combined, &expected}) {
-            for (std::string& line : *lines)
+            for (std::string& line : *lines) {
                 line = comparison.foldKey(line);
+            }
             std::sort(lines->begin(), lines->end());
         }
     }

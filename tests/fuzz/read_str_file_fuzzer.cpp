@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace quillane;
     static fuzz::MemoryFile file;
-    if (size == 0)
+    if (size == 0) {
         return 0;
+    }
     const CodePage& codePage = fuzz::codePageFor(data[0]);
     file.assign(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
@@ -27,16 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::appendStrEntries(file.path(), entries, codePage);
     const auto checkSameAsEntries = [&entries](const EntryList& other) {
         FUZZ_CHECK(other.count() == entries.count());
-        for (std::size_t i = 0; i < entries.count(); ++i)
+        for (std::size_t i = 0; i < entries.count(); ++i) {
             FUZZ_CHECK(other.lineAt(i) == entries.lineAt(i));
+        }
     };
     EntryList inSmallBlocks;
     test::appendStrEntries(file.path(), inSmallBlocks, codePage, 1 + data[0] / 4);
     checkSameAsEntries(inSmallBlocks);
 
     RowTable table(codePage);
-    for (std::size_t i = 0; i < entries.count(); ++i)
+    for (std::size_t i = 0; i < entries.count(); ++i) {
         table.append(std::string(entries.idAt(i)), std::string(entries.textAt(i))).selected = true;
+    }
     file.assign(copySelectedRows(table, CopyForm::Str));
     EntryList again;
     test::appendStrEntries(file.path(), again, codePage);

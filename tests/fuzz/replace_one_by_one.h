@@ -18,8 +18,9 @@ inline std::string replaceAll(const std::string& text, const ReplacementPair& pa
 {
     std::string find = pair.first;
     codePage.upperCase(find);
-    if (find.empty() || text.empty())
+    if (find.empty() || text.empty()) {
         return text;
+    }
     std::string upper = text;
     codePage.upperCase(upper);
 
@@ -27,10 +28,12 @@ inline std::string replaceAll(const std::string& text, const ReplacementPair& pa
     std::size_t copied = 0;
     std::size_t character = 0;  // where the character at or after the candidate begins
     for (std::size_t at = upper.find(find); at != std::string::npos; at = upper.find(find, at + 1)) {
-        while (character < at)
+        while (character < at) {
             character += codePage.charLength(upper, character);
-        if (character != at)
+        }
+        if (character != at) {
             continue;
+        }
         result.append(text, copied, at - copied).append(pair.second);
         copied = at + find.size();
         character = copied;
@@ -42,8 +45,9 @@ inline std::string replaceAll(const std::string& text, const ReplacementPair& pa
 inline std::string replaceOneByOne(std::string text, const std::vector<ReplacementPair>& pairs,
                                    const CodePage& codePage)
 {
-    for (const ReplacementPair& pair : pairs)
+    for (const ReplacementPair& pair : pairs) {
         text = replaceAll(text, pair, codePage);
+    }
     return text;
 }
 

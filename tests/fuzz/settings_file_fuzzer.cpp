@@ -33,15 +33,19 @@ bool sameName(std::string_view a, std::string_view b)
 std::string valueAsRead(std::string_view value)
 {
     std::string text;
-    for (char c : value)
-        if (c != '\r' && c != '\n')
+    for (char c : value) {
+        if (c != '\r' && c != '\n') {
             text += c;
+        }
+    }
     const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    if (first == std::string::npos) {
         return {};
+    }
     text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
         text = text.substr(1, text.size() - 2);
+    }
     return text;
 }
 
@@ -51,12 +55,14 @@ void checkChangedInOnePlace(std::string_view before, std::string_view after, boo
 {
     const std::size_t shorter = std::min(before.size(), after.size());
     std::size_t prefix = 0;
-    while (prefix < shorter && before[prefix] == after[prefix])
+    while (prefix < shorter && before[prefix] == after[prefix]) {
         ++prefix;
+    }
     std::size_t suffix = 0;
     while (prefix + suffix < shorter &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
         ++suffix;
+    }
     const std::string_view removed = before.substr(prefix, before.size() - suffix - prefix);
     const std::string_view added = after.substr(prefix, after.size() - suffix - prefix);
     FUZZ_CHECK(removed.find('\n') == std::string_view::npos);
@@ -81,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (std::string_view otherSection : kSections) {
         for (std::string_view otherKey : kKeys) {
-            if (sameName(otherSection, section) && sameName(otherKey, key))
+            if (sameName(otherSection, section) && sameName(otherKey, key)) {
                 continue;
+            }
             FUZZ_CHECK(readSettingsValue(after, otherSection, otherKey, kMissing) ==
                        readSettingsValue(before, otherSection, otherKey, kMissing));
         }

@@ -49,9 +49,11 @@ std::string sortText(const Row& row, Column column, const CodePage& codePage)
 
 std::string folded(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
     return text;
 }
 
@@ -74,8 +76,9 @@ std::string signature(const Row& row)
 std::vector<std::string> signatures(const RowTable& table)
 {
     std::vector<std::string> all;
-    for (const Row& row : table.rows())
+    for (const Row& row : table.rows()) {
         all.push_back(signature(row));
+    }
     std::sort(all.begin(), all.end());
     return all;
 }
@@ -115,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> before = signatures(table);
     table.sortByKey(key);
     FUZZ_CHECK(signatures(table) == before);
-    for (std::size_t i = 1; i < table.count(); ++i)
+    for (std::size_t i = 1; i < table.count(); ++i) {
         FUZZ_CHECK(plainCompare(table.at(i - 1), table.at(i), key, codePage) <= 0);
+    }
     return 0;
 }

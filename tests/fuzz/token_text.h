@@ -25,10 +25,11 @@ inline std::string tokenText(FuzzedDataProvider& input, std::size_t maxBytes = 1
     };
     std::string text;
     for (unsigned char byte : input.ConsumeRandomLengthString(maxBytes)) {
-        if (byte < kTokens.size())
+        if (byte < kTokens.size()) {
             text += kTokens[byte];
-        else
+        } else {
             text += static_cast<char>(byte);
+        }
     }
     return text;
 }

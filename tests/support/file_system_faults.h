@@ -28,8 +28,9 @@ public:
     explicit ImmutableFlag(std::string path) : m_path(std::move(path)) { m_set = change(true); }
     ~ImmutableFlag()
     {
-        if (m_set)
+        if (m_set) {
             change(false);
+        }
     }
     ImmutableFlag(const ImmutableFlag&) = delete;
     ImmutableFlag& operator=(const ImmutableFlag&) = delete;
@@ -40,8 +41,9 @@ private:
     bool change(bool immutable) const
     {
         const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
             return false;
+        }
         int flags = 0;
         bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
         if (done) {
@@ -63,8 +65,9 @@ public:
     Mount& operator=(const Mount&) = delete;
     ~Mount()
     {
-        if (m_mounted)
+        if (m_mounted) {
             ::umount2(m_folder.c_str(), MNT_DETACH);
+        }
     }
 
     bool isMounted() const { return m_mounted; }
@@ -167,8 +170,9 @@ inline void fillFileSystem(const std::string& folder)
         while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
         }
     }
-    if (fd >= 0)
+    if (fd >= 0) {
         ::close(fd);
+    }
 }
 
 }  // namespace quillane::test

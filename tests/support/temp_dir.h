@@ -48,8 +48,11 @@ inline std::string readFile(const std::string& path)
 inline std::set<std::string> namesIn(const std::string& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        {
+            names.insert(entry.path().filename().string());
+        }
+    }
     return names;
 }
 

@@ -44,9 +44,11 @@ void setUpList(QTableView& list)
 std::set<int> rowsOf(const QItemSelection& selection)
 {
     std::set<int> rows;
-    for (const QItemSelectionRange& range : selection)
-        for (int row = range.top(); row <= range.bottom(); ++row)
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
             rows.insert(row);
+        }
+    }
     return rows;
 }
 
@@ -61,12 +63,14 @@ StepChanges changesOf(QSignalSpy& spy)
     StepChanges changes;
     for (const QList<QVariant>& signal : spy) {
         for (int row : rowsOf(signal.at(1).value<QItemSelection>())) {
-            if (!changes.selected.erase(row))
+            if (!changes.selected.erase(row)) {
                 changes.deselected.insert(row);
+            }
         }
         for (int row : rowsOf(signal.at(0).value<QItemSelection>())) {
-            if (!changes.deselected.erase(row))
+            if (!changes.deselected.erase(row)) {
                 changes.selected.insert(row);
+            }
         }
     }
     spy.clear();
@@ -151,8 +155,9 @@ private slots:
     {
         const CodePage codePage;
         RowTable table(codePage);
-        for (int row = 0; row < kRows; ++row)
+        for (int row = 0; row < kRows; ++row) {
             table.append("IDS_" + std::to_string(row), "text");
+        }
         RowTableModel model(table, codePage);
         RowTableView list;
         const RowSelectionModel& selection = list.showRows(model, table);
@@ -160,9 +165,11 @@ private slots:
 
         // The same texts: a typed key searches them and moves the current row.
         QStandardItemModel referenceModel(kRows, 5);
-        for (int row = 0; row < kRows; ++row)
-            for (int column = 0; column < 5; ++column)
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < 5; ++column) {
                 referenceModel.setData(referenceModel.index(row, column), model.index(row, column).data());
+            }
+        }
         QTableView reference;
         reference.setModel(&referenceModel);
         setUpList(reference);
@@ -211,8 +218,9 @@ private slots:
     {
         const CodePage codePage;
         RowTable table(codePage);
-        for (const char* id : {"IDS_C", "IDS_A", "IDS_B"})
+        for (const char* id : {"IDS_C", "IDS_A", "IDS_B"}) {
             table.append(id, "text");
+        }
         RowTableModel model(table, codePage);
         RowTableView list;
         RowSelectionModel* selection = &list.showRows(model, table);

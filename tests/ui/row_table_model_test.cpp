@@ -24,8 +24,9 @@ private slots:
         // double-byte character, which is left out whole.
         const CodePage codePage;
         std::string huge = "x";
-        while (huge.size() < 1'000'000)
+        while (huge.size() < 1'000'000) {
             huge += "\x82\xa0";  // あ
+        }
         RowTable table(codePage);
         table.append("IDS_HUGE", huge).previous = huge;
         table.append("IDS_SHORT", "x\x82\xa0");

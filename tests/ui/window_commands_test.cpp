@@ -25,25 +25,28 @@ const Entries kFruit = {
 QString strText(const Entries& entries)
 {
     QString text = QStringLiteral("TXT\r\nNumStrings %1\r\n").arg(entries.size());
-    for (const auto& [id, value] : entries)
+    for (const auto& [id, value] : entries) {
         text += QStringLiteral("StringInfo\r\n\tID     \"%1\"\r\n\tValue  \"%2\"\r\n")
                     .arg(QString::fromStdString(id), QString::fromStdString(value));
+    }
     return text;
 }
 
 QStringList selectedFlags(WindowUnderTest& run)
 {
     QStringList flags;
-    for (const quillane::Row& row : run.window().rowTable().rows())
+    for (const quillane::Row& row : run.window().rowTable().rows()) {
         flags << (row.selected ? "x" : "-");
+    }
     return flags;
 }
 
 QStringList selectedInView(WindowUnderTest& run)
 {
     QStringList flags;
-    for (int position = 0; position < run.rowCount(); ++position)
+    for (int position = 0; position < run.rowCount(); ++position) {
         flags << (run.list().selectionModel()->isRowSelected(position) ? "x" : "-");
+    }
     return flags;
 }
 

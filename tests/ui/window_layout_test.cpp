@@ -21,8 +21,9 @@ namespace {
 QStringList itemsOf(const QMenu& menu)
 {
     QStringList items;
-    for (const QAction* item : menu.actions())
+    for (const QAction* item : menu.actions()) {
         items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
     return items;
 }
 
@@ -84,8 +85,9 @@ private slots:
         WindowUnderTest run;
         auto* bar = run.window().findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
         QStringList titles;
-        for (const QAction* menu : bar->actions())
+        for (const QAction* menu : bar->actions()) {
             titles << menu->text();
+        }
         QCOMPARE(titles, QStringList({"ファイル", "編集", "検索"}));  // 検索: window_review_test
         QCOMPARE(itemsOf(*bar->actions()[0]->menu()),
                  QStringList({"STRファイルの読込", "STRファイルの保存", "-", "終了"}));
@@ -100,8 +102,9 @@ private slots:
                                                "-", "削除", "-", "全消去"}));
         // The popup's items are the actions themselves; no menu offers the restore commands.
         QCOMPARE(popup->actions().last(), &run.action("AtPopDeleteAll"));
-        for (const char* restore : {"ActPopUndoSel", "ActEditUndoAll"})
+        for (const char* restore : {"ActPopUndoSel", "ActEditUndoAll"}) {
             QVERIFY(run.action(restore).associatedObjects().size() == 1);  // the window alone
+        }
     }
 
     void menuBarDeleteAllRunsTheDeleteAllCommand()

@@ -24,8 +24,9 @@
 int main(int argc, char** argv)
 {
     quillane::WindowApplication application(argc, argv);
-    if (argc != 4)
+    if (argc != 4) {
         return 2;
+    }
     quillane::WindowSetup setup;
     setup.files = quillane::userFilesIn(std::string(argv[1]) + "/");
     setup.runFileDialog = [table = QString::fromLocal8Bit(argv[2])](QFileDialog&) {

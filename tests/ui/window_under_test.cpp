@@ -40,8 +40,9 @@ void WindowUnderTest::start()
                            !dialog.testOption(QFileDialog::DontConfirmOverwrite),
                            dialog.testOption(QFileDialog::DontUseNativeDialog), preselectedFile(dialog)});
         const QString answer = answers.empty() ? QString() : answers.front();
-        if (!answers.empty())
+        if (!answers.empty()) {
             answers.pop_front();
+        }
         return answer.isNull() ? std::nullopt : std::optional<QString>(answer);
     };
     setup.reportFailure = [this](QWidget*, const QString& caption, const QString& text) {
@@ -61,8 +62,9 @@ void WindowUnderTest::end()
 QAction& WindowUnderTest::action(const char* name)
 {
     auto* found = m_window->findChild<QAction*>(QString::fromLatin1(name));
-    if (!found)
+    if (!found) {
         qFatal("no action %s", name);
+    }
     return *found;
 }
 
@@ -89,16 +91,18 @@ int WindowUnderTest::rowCount()
 QStringList WindowUnderTest::row(int position)
 {
     QStringList cells;
-    for (int column = 0; column < list().model()->columnCount(); ++column)
+    for (int column = 0; column < list().model()->columnCount(); ++column) {
         cells << list().model()->index(position, column).data().toString();
+    }
     return cells;
 }
 
 QStringList WindowUnderTest::column(int column)
 {
     QStringList cells;
-    for (int position = 0; position < rowCount(); ++position)
+    for (int position = 0; position < rowCount(); ++position) {
         cells << list().model()->index(position, column).data().toString();
+    }
     return cells;
 }
 
@@ -160,8 +164,9 @@ std::string writeStrFile(const TempDir& dir, const std::string& name,
 {
     CodePage codePage;
     EntryList list;
-    for (const auto& [id, text] : entries)
+    for (const auto& [id, text] : entries) {
         list.append(codePage.fromUtf8(id), codePage.fromUtf8(text));
+    }
     SilentFeedback feedback;
     const std::string path = dir.path(name);
     test::writeStrEntries(path, list, feedback);
@@ -171,8 +176,9 @@ std::string writeStrFile(const TempDir& dir, const std::string& name,
 std::vector<std::pair<std::string, std::string>> numberedEntries(int count)
 {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
         entries.emplace_back("IDS_" + std::to_string(i), "テキスト" + std::to_string(i));
+    }
     return entries;
 }
 
@@ -181,8 +187,9 @@ std::string writeShiftJisFile(const TempDir& dir, const std::string& name,
 {
     CodePage codePage;
     std::string bytes;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         bytes += codePage.fromUtf8(line) + "\r\n";
+    }
     return dir.write(name, bytes);
 }
 

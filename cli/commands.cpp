@@ -104,7 +104,7 @@ int listEntries(const Options& options, const CodePage& codePage)
 
 // Loads the table, merges the drop when there is one, then applies the options in their
 // order and prints the last status or result line.
-int loadMergeAndWrite(const Options& options, const CodePage& codePage, const std::vector<std::string>& drop)
+int loadMergeAndWrite(const Options& options, const CodePage& codePage, DropReading* drop)
 {
     const std::string& tablePath = options.files[0];
     RowTable table(codePage);
@@ -113,11 +113,12 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, const st
         TerminalFeedback feedback(codePage);
         concerning(tablePath, [&] { loadTable(rereadablePath(tablePath), table, codePage, feedback); });
         statusLine = feedback.status();
-        if (!drop.empty()) {
-            // The drop is read without progress of its own; the merge shows its progress.
+        if (drop != nullptr) {
+            // The merge begins by putting the rows in row-number order: done while the drop
+            // may still be read, it finds them in order.
+            sortRowsForMerge(table);
             const TextComparison comparison(codePage);
-            SilentFeedback reading;
-            EntryList entries = readDrop(drop, comparison, reading);
+            EntryList entries = drop->combined();
             applyMergeList(entries, table, comparison, feedback);
             statusLine = feedback.status();
         }
@@ -156,13 +157,16 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, const st
 int loadCommand(const Options& options, const CodePage& codePage)
 {
     requireTable(options.files[0]);
-    return loadMergeAndWrite(options, codePage, {});
+    return loadMergeAndWrite(options, codePage, nullptr);
 }
 
 int mergeCommand(const Options& options, const CodePage& codePage)
 {
     requireTable(options.files[0]);
-    return loadMergeAndWrite(options, codePage, {options.files.begin() + 1, options.files.end()});
+    // The dropped files are read while the table loads.
+    DropReading drop(std::vector<std::string>(options.files.begin() + 1, options.files.end()),
+                     options.codePage);
+    return loadMergeAndWrite(options, codePage, &drop);
 }
 
 constexpr Command kCommands[] = {

@@ -4,10 +4,16 @@
 #
 #   bench/window_cpu.sh [ROUNDS=3]
 #
-# The window: the CPU of all its threads (/proc/PID/task/*/schedstat) from the moment the open
-# dialog is confirmed, or just before the drop is made, until the window has been idle for
-# IDLE_MS. The command line: the CPU of `quillane-cli load TABLE` and of `quillane-cli merge
-# TABLE DROP PAIRS` (whole processes); the merge's own share is the merge less the load.
+# The window: the user and system CPU of the whole process (/proc/PID/stat, which keeps the time
+# of threads that have ended, such as the open dialog's) from the moment the open dialog is
+# confirmed, or just before the drop is made, until the window has been idle for IDLE_MS. The
+# command line: the CPU of `quillane-cli load TABLE` and of `quillane-cli merge TABLE DROP PAIRS`
+# (whole processes); the merge's own share is the merge less the load. Each step also gives its
+# minor page faults: the fresh pages the kernel zeroed for it (a huge page counts once), and the
+# pages of files already in memory that it mapped.
+#
+# The last lines give each figure's min / median / max over the rounds, and the window's median
+# over the command line's.
 #
 # Environment: BUILD (default build), DATA (/tmp/qdata: base_1000000_ja.str, drop_1000000_ja.str,
 # pairs_1000_ja.csv from bench/make_tables.py), GUI_TOOLS (the X session tools: xvfb-session.sh, probe.sh,
@@ -43,23 +49,19 @@ trap 'rm -rf "$folder"' EXIT
 cp "$build/ui/quillane" "$folder/"
 . "$gui/probe.sh"
 
-# Nanoseconds on the CPU, all threads of the process.
-cpu_ns() {
-    local total=0 ns rest
-    for stat in /proc/"$1"/task/*/schedstat; do
-        read -r ns rest <"$stat" 2>/dev/null || continue
-        total=$((total + ns))
-    done
-    echo "$total"
-}
+ticks_per_second=$(getconf CLK_TCK)
 
-# Waits until the process has used less than 2 ms of CPU in IDLE_MS; prints its CPU then.
+# "USER SYSTEM FAULTS" of the process so far: CPU in clock ticks, all its threads, ended ones
+# too, and minor page faults. The fields are counted after the command name.
+process_usage() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12, $13, $8 }'; }
+
+# Waits until the process has used no clock tick of CPU in IDLE_MS; prints its usage then.
 wait_idle() {
     local before after
-    before=$(cpu_ns "$1")
+    before=$(process_usage "$1")
     while sleep "$(awk "BEGIN { print ${IDLE_MS:-500} / 1000 }")"; do
-        after=$(cpu_ns "$1")
-        ((after - before < 2000000)) && break
+        after=$(process_usage "$1")
+        [[ ${after% *} == "${before% *}" ]] && break
         before=$after
     done
     echo "$before"
@@ -67,15 +69,30 @@ wait_idle() {
 
 rss_mb() { awk '/^VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
 
-seconds() { awk "BEGIN { printf \"%.3f\", $1 / 1e9 }"; }
-
-# The CPU of a command's process and its children in seconds, and its peak resident MB.
-cli_cpu() {
-    python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-u = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(f"{u.ru_utime + u.ru_stime:.3f} {u.ru_maxrss // 1024}")' "$@"
+# "CPU USER SYSTEM FAULTS" in seconds between two process_usage lines.
+usage_between() {
+    awk -v tps="$ticks_per_second" -v from="$1" -v to="$2" 'BEGIN {
+        split(from, a); split(to, b)
+        user = (b[1] - a[1]) / tps; kernel = (b[2] - a[2]) / tps
+        printf "%.2f %.2f %.2f %d\n", user + kernel, user, kernel, b[3] - a[3] }'
 }
+
+# "CPU USER SYSTEM FAULTS PEAK_MB" of a command's process. It is spawned
+# without a fork: the copy-on-write faults of a forked Python would count as the command's.
+cli_usage() {
+    python3 -c 'import os, sys
+pid = os.posix_spawn(sys.argv[1], sys.argv[1:], os.environ,
+                     file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
+_, status, u = os.wait4(pid, 0)
+if os.waitstatus_to_exitcode(status) != 0:
+    sys.exit("window_cpu: failed: " + " ".join(sys.argv[1:]))
+print(f"{u.ru_utime + u.ru_stime:.2f} {u.ru_utime:.2f} {u.ru_stime:.2f} {u.ru_minflt} {u.ru_maxrss // 1024}")' "$@"
+}
+
+# "NAME CPU USER SYSTEM FAULTS" lines of every round, for the summary.
+figures=$folder/figures
+record() { echo "$*" >>"$figures"; }
+describe() { echo "$1 s (user $2, system $3, $4 faults)"; }
 
 # With PERF=1: records the process PID into perf-NAME.data until perf_stop.
 perf_start() {
@@ -98,7 +115,7 @@ perf_cli() {
 }
 
 window_run() {
-    local round=$1 pid w dialog start loaded merged rss_start rss_loaded
+    local round=$1 pid w dialog start loaded dropping merged rss_start rss_loaded load merge
     "$folder/quillane" >/dev/null 2>&1 &
     w=$(probe_wait_window 'Quillane v2.0' 30)
     pid=$(xdotool getwindowpid "$w")
@@ -117,20 +134,54 @@ window_run() {
     rss_loaded=$(rss_mb "$pid")
     perf_stop
     perf_start "$pid" "window-merge-$round"
-    loaded=$(wait_idle "$pid")
+    dropping=$(wait_idle "$pid")
     "$gui/xdnd_drop.py" --window "$w" --pos 300,300 "$drop" "$pairs" >/dev/null
     merged=$(wait_idle "$pid")
     perf_stop
-    echo "window load $(seconds $((loaded - start))) merge $(seconds $((merged - loaded))) (resident ${rss_start} MB at the start, ${rss_loaded} after the load, $(rss_mb "$pid") after the merge)"
+    read -r -a load < <(usage_between "$start" "$loaded")
+    read -r -a merge < <(usage_between "$dropping" "$merged")
+    record window-load "${load[@]}"
+    record window-merge "${merge[@]}"
+    echo "window load $(describe "${load[@]}"); merge $(describe "${merge[@]}")"
+    echo "       resident ${rss_start} MB at the start, ${rss_loaded} after the load, $(rss_mb "$pid") after the merge"
     kill -TERM "$pid"
     wait || true
 }
 
-for round in $(seq "$rounds"); do
-    window_run "$round"
-    read -r load load_rss < <(cli_cpu "$build/cli/quillane-cli" load "$table")
-    read -r merge merge_rss < <(cli_cpu "$build/cli/quillane-cli" merge "$table" "$drop" "$pairs")
+cli_run() {
+    local round=$1 load merge own
+    read -r -a load < <(cli_usage "$build/cli/quillane-cli" load "$table")
+    read -r -a merge < <(cli_usage "$build/cli/quillane-cli" merge "$table" "$drop" "$pairs")
     perf_cli "cli-load-$round" "$build/cli/quillane-cli" load "$table"
     perf_cli "cli-merge-$round" "$build/cli/quillane-cli" merge "$table" "$drop" "$pairs"
-    echo "cli    load $load merge $(awk "BEGIN { printf \"%.3f\", $merge - $load }") (whole merge command $merge; peak resident $load_rss MB, $merge_rss MB)"
+    read -r -a own < <(awk -v l="${load[*]}" -v m="${merge[*]}" 'BEGIN {
+        split(l, a); split(m, b)
+        printf "%.2f %.2f %.2f %d\n", b[1] - a[1], b[2] - a[2], b[3] - a[3], b[4] - a[4] }')
+    record cli-load "${load[@]:0:4}"
+    record cli-merge "${own[@]}"
+    echo "cli    load $(describe "${load[@]:0:4}"); merge $(describe "${own[@]}")"
+    echo "       whole merge command ${merge[0]} s; peak resident ${load[4]} MB, ${merge[4]} MB"
+}
+
+for round in $(seq "$rounds"); do
+    window_run "$round"
+    cli_run "$round"
 done
+
+python3 - "$figures" <<'EOF'
+import statistics, sys
+figures = {}
+for line in open(sys.argv[1]):
+    name, *values = line.split()
+    figures.setdefault(name, []).append([float(v) for v in values])
+for name, rows in figures.items():
+    columns = list(zip(*rows))
+    spread = ["%s %.2f / %.2f / %.2f" % (label, min(c), statistics.median(c), max(c))
+              for label, c in zip(("cpu", "user", "system"), columns)]
+    print("%-12s %s (min / median / max of %d rounds); median faults %d"
+          % (name, "; ".join(spread), len(rows), statistics.median(columns[3])))
+for step in ("load", "merge"):
+    window = statistics.median(r[0] for r in figures["window-" + step])
+    cli = statistics.median(r[0] for r in figures["cli-" + step])
+    print("window / cli %s: %.2f" % (step, window / cli if cli else float("nan")))
+EOF

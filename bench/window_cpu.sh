@@ -12,12 +12,20 @@
 # minor page faults: the fresh pages the kernel zeroed for it (a huge page counts once), and the
 # pages of files already in memory that it mapped.
 #
+# Every measured step starts after a pause of SETTLE seconds. On a virtual machine whose host
+# takes back the guest's free memory (free page reporting), pages freed a moment ago are still
+# backed and cost a fraction of pages that have been free for longer, which the host must back
+# again as they are zeroed. Without the pause (SETTLE=0) the command line's load, which follows
+# the window's exit, runs on the pages the window has just freed, and the window's load on
+# older ones: the window seems to zero several times the pages for the same number of faults.
+#
 # The last lines give each figure's min / median / max over the rounds, and the window's median
 # over the command line's.
 #
 # Environment: BUILD (default build), DATA (/tmp/qdata: base_1000000_ja.str, drop_1000000_ja.str,
 # pairs_1000_ja.csv from bench/make_tables.py), GUI_TOOLS (the X session tools: xvfb-session.sh, probe.sh,
-# xdnd_drop.py; default ../shared/gui beside the source folder), IDLE_MS (default 500).
+# xdnd_drop.py; default ../shared/gui beside the source folder), IDLE_MS (default 500), SETTLE
+# (seconds, default 5).
 # A11Y=1 runs the window with the accessibility bus, as desktops with assistive technology do.
 # PERF=1 also records each measured step with `perf record -g` into perf-{window,cli}-{load,merge}-N.data
 # in the current folder (the window's steps by attaching to it once it waits).
@@ -67,6 +75,8 @@ wait_idle() {
     echo "$before"
 }
 
+settle() { sleep "${SETTLE:-5}"; }
+
 rss_mb() { awk '/^VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
 
 # "CPU USER SYSTEM FAULTS" in seconds between two process_usage lines.
@@ -77,9 +87,10 @@ usage_between() {
         printf "%.2f %.2f %.2f %d\n", user + kernel, user, kernel, b[3] - a[3] }'
 }
 
-# "CPU USER SYSTEM FAULTS PEAK_MB" of a command's process. It is spawned
+# "CPU USER SYSTEM FAULTS PEAK_MB" of a command's process, after the pause. It is spawned
 # without a fork: the copy-on-write faults of a forked Python would count as the command's.
 cli_usage() {
+    settle
     python3 -c 'import os, sys
 pid = os.posix_spawn(sys.argv[1], sys.argv[1:], os.environ,
                      file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
@@ -124,7 +135,7 @@ window_run() {
     dialog=$(probe_wait_window 'ファイルの読込' 20)
     probe_focus "$dialog" || true
     probe_type "$table"
-    sleep 0.5
+    settle
     perf_start "$pid" "window-load-$round"
     start=$(wait_idle "$pid")
     rss_start=$(rss_mb "$pid")
@@ -133,6 +144,7 @@ window_run() {
     loaded=$(wait_idle "$pid")
     rss_loaded=$(rss_mb "$pid")
     perf_stop
+    settle
     perf_start "$pid" "window-merge-$round"
     dropping=$(wait_idle "$pid")
     "$gui/xdnd_drop.py" --window "$w" --pos 300,300 "$drop" "$pairs" >/dev/null

@@ -4,13 +4,15 @@
 #
 #   bench/window_cpu.sh [ROUNDS=3]
 #
-# The window: the user and system CPU of the whole process (/proc/PID/stat, which keeps the time
-# of threads that have ended, such as the open dialog's) from the moment the open dialog is
-# confirmed, or just before the drop is made, until the window has been idle for IDLE_MS. The
-# command line: the CPU of `quillane-cli load TABLE` and of `quillane-cli merge TABLE DROP PAIRS`
-# (whole processes); the merge's own share is the merge less the load. Each step also gives its
-# minor page faults: the fresh pages the kernel zeroed for it (a huge page counts once), and the
-# pages of files already in memory that it mapped.
+# The window loads the table, loads it again over itself (after a command, with the old rows
+# alive until the new ones are read) and merges. Each step counts the user and system CPU of the
+# whole process (/proc/PID/stat, which keeps the time of threads that have ended, such as the
+# open dialog's) from the moment the open dialog is confirmed, or just before the drop is made,
+# until the window has been idle for IDLE_MS. The command line: the CPU of `quillane-cli load
+# TABLE` and of `quillane-cli merge TABLE DROP PAIRS` (whole processes); the merge's own share is
+# the merge less the load. Each step also gives its minor page faults: the fresh pages the kernel
+# zeroed for it (a huge page counts once), and the pages of files already in memory that it
+# mapped.
 #
 # Every measured step starts after a pause of SETTLE seconds. On a virtual machine whose host
 # takes back the guest's free memory (free page reporting), pages freed a moment ago are still
@@ -27,8 +29,9 @@
 # xdnd_drop.py; default ../shared/gui beside the source folder), IDLE_MS (default 500), SETTLE
 # (seconds, default 5).
 # A11Y=1 runs the window with the accessibility bus, as desktops with assistive technology do.
-# PERF=1 also records each measured step with `perf record -g` into perf-{window,cli}-{load,merge}-N.data
-# in the current folder (the window's steps by attaching to it once it waits).
+# PERF=1 also records each measured step with `perf record -g` into
+# perf-{window,cli}-{load,merge}-N.data and perf-window-load-again-N.data in the current folder
+# (the window's steps by attaching to it once it waits).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -125,36 +128,45 @@ perf_cli() {
     fi
 }
 
-window_run() {
-    local round=$1 pid w dialog start loaded dropping merged rss_start rss_loaded load merge
-    "$folder/quillane" >/dev/null 2>&1 &
-    w=$(probe_wait_window 'Quillane v2.0' 30)
-    pid=$(xdotool getwindowpid "$w")
-    wait_idle "$pid" >/dev/null
+# Loads the table through the open dialog, typed and confirmed; prints the usage between the
+# confirmation and the end of the load.
+window_load() {
+    local pid=$1 w=$2 name=$3 dialog start loaded
     probe_menu "$w" 30 10 1
     dialog=$(probe_wait_window 'ファイルの読込' 20)
     probe_focus "$dialog" || true
     probe_type "$table"
     settle
-    perf_start "$pid" "window-load-$round"
+    perf_start "$pid" "$name"
     start=$(wait_idle "$pid")
-    rss_start=$(rss_mb "$pid")
     xdotool key Return
     probe_wait_gone "$dialog" 2 2>/dev/null || xdotool key Return  # a completer took the first
     loaded=$(wait_idle "$pid")
-    rss_loaded=$(rss_mb "$pid")
     perf_stop
+    usage_between "$start" "$loaded"
+}
+
+window_run() {
+    local round=$1 pid w dropping merged rss_start rss_loaded load again merge
+    "$folder/quillane" >/dev/null 2>&1 &
+    w=$(probe_wait_window 'Quillane v2.0' 30)
+    pid=$(xdotool getwindowpid "$w")
+    wait_idle "$pid" >/dev/null
+    rss_start=$(rss_mb "$pid")
+    read -r -a load < <(window_load "$pid" "$w" "window-load-$round")
+    rss_loaded=$(rss_mb "$pid")
+    read -r -a again < <(window_load "$pid" "$w" "window-load-again-$round")
     settle
     perf_start "$pid" "window-merge-$round"
     dropping=$(wait_idle "$pid")
     "$gui/xdnd_drop.py" --window "$w" --pos 300,300 "$drop" "$pairs" >/dev/null
     merged=$(wait_idle "$pid")
     perf_stop
-    read -r -a load < <(usage_between "$start" "$loaded")
     read -r -a merge < <(usage_between "$dropping" "$merged")
     record window-load "${load[@]}"
+    record window-load-again "${again[@]}"
     record window-merge "${merge[@]}"
-    echo "window load $(describe "${load[@]}"); merge $(describe "${merge[@]}")"
+    echo "window load $(describe "${load[@]}"); again $(describe "${again[@]}"); merge $(describe "${merge[@]}")"
     echo "       resident ${rss_start} MB at the start, ${rss_loaded} after the load, $(rss_mb "$pid") after the merge"
     kill -TERM "$pid"
     wait || true

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything (the benchmarks too, so that they keep compiling)
 # and runs every test; non-zero on any failure. In CI (CI set) every compiler warning is an error.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The generated tables the benchmarks read: /tmp/qdata, or the folder QUILLANE_BENCH_DATA

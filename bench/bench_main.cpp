@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks' main: the heap is set up as the programs set it up, so that what is
 // measured is what a user runs.
 

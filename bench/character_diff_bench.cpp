@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character diff of the list's text cells (diffCharacters, bit-parallel) against the same
 // diff made with Debian's diff library (libdtl-dev, Wu–Manber–Myers O(NP)), on Japanese texts
 // of 20, 200 and 1000 characters: edited (a few words swapped, as replacement pairs do) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a code page: its tables of which bytes and which double-byte characters come back
 // unchanged from a round trip through UTF-16. Every drop read on its own thread makes one.
 // Then checking the lines of a generated table, whose keywords, blanks, quotes and IDs are

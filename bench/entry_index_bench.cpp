@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the index of a drop's entries, and looking up a table's row IDs in it as a merge
 // matches rows: in one batch, which asks for what the look-ups ahead will read, next to find
 // and take one ID after another. The index of a million IDs does not fit in the caches.

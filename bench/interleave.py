@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs two or more variants of one measurement in turn and reports each one's min / median / max.
 
 On a shared machine the load changes from minute to minute, so variants measured one after the

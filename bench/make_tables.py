@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes string tables, drops and replacement pairs for the benchmarks.
 
 For each size N and flavour F (ja: Japanese texts in Shift-JIS; ascii: English texts), in OUT:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying a drop's combined list to a generated table, with and without the replacement
 // pairs: the whole replacement and the adding of rows alone, and the same with the pairs'
 // scan and the taking of its results. Reading the files and loading the table are not timed.

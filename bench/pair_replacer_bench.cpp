@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The partial-replacement pass: pairs applied to every text. The time per text should grow with
 // the number of pairs that change it (a scan each), not with the number of pairs; with more
 // pairs more of these short words match, which the counter of changed texts shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking the rows of a merged generated table: reviewRows, against the plain form that decodes
 // both texts of every reviewed row and runs every check on them. Loading and merging the table
 // are not timed.

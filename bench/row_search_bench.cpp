@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding rows in the generated Japanese table of a million rows (bench/make_tables.py):
 // the search for a text that no row holds, timed side by side with one memmem pass over the
 // same texts (each iteration runs both, in turns), and the walk to the next row with findings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting: the entry lines of a drop by the locale's comparison ignoring case, and the rows of a
 // table by a column key. The lines and rows look like those of real tables: IDs "IDS_" and a few
 // upper-case words with a number, some in mixed case, in random order; texts of ASCII words or of

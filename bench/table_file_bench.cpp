@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving tables of growing size: the time per row should stay flat.
 
 #include <benchmark/benchmark.h>

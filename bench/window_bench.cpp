@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's load, merge, sort and scrolling on the Japanese tables of bench/make_tables.py (in
 // $QUILLANE_BENCH_DATA, default /tmp/qdata), next to the same load and merge done by the core
 // alone as quillane-cli does them: the ratio is what the window costs on top.

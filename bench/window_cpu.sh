@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CPU the real window spends on a load and on a merge, measured from outside in a private X
 # server, next to quillane-cli doing the same, in interleaved rounds.
 #

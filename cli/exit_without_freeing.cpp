@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/exit_without_freeing.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillane-cli: the merges of the window, for scripts and pipelines.
 
 #include <csignal>

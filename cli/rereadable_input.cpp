@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/rereadable_input.h"
 
 #include <fcntl.h>

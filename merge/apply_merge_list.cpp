@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "merge/apply_merge_list.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "merge/drop_processing.h"
 
 #include "files/delimited_file.h"

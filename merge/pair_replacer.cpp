@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "merge/pair_replacer.h"
 
 #include "merge/pattern_automaton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ascii_ranks.h"
 
 #include <unicode/ucoleitr.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang in build-fuzz and runs each one for a fixed number of
 # inputs, starting from its seed corpus, as many at once as there are cores; non-zero when a
 # target finds a crash, a leak, a hang or a broken property. The input that did it is kept in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing need, when any is missing, with
 # apt-get: directly as root, otherwise through sudo. Where neither is possible it names the missing
 # packages and stops. Does nothing when all are present.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the core, the command line and their tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan and runs the tests, then the core and command-line
 # tests with ThreadSanitizer in build-tsan; non-zero on any finding. The command line ends the

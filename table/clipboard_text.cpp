@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "table/clipboard_text.h"
 
 #include "files/str_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillane: the window for maintaining STR string tables.
 
 #include <QIcon>

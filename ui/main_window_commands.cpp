@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the main window and the handlers of its list.
 
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/row_selection_model.h"
 
 #include <QSignalBlocker>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's own rules: it never reports a loss as success, reads pipes and standard
 // input like files, keeps standard output for data, and takes its options as getopt_long does.
 

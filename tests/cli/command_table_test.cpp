@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each command of the table is checked and run from its own row: the parser takes its files and
 // options as the row says, and the program runs the row's own function.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failure on the command line names the file it concerns: in front of its message, unless
 // the failure itself says that its message names that very file.
 

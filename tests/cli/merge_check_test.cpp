@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // merge --check: the findings of the merged rows, for a pipeline to act on.
 
 #include <gtest/gtest.h>

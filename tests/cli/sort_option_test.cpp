@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --sort K as the command line reads it: K counts the columns from 1 at the left, 0 stands for
 // 1, a negative K sorts descending, and a K beyond the columns is wrong usage.
 

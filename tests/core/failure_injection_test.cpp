@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing that fail for real: a full file system, read-only folders and files, a
 // missing folder, files without read permission, devices and pipes. Whatever fails, the
 // message is exact, the file on disk keeps every byte it had, and the table keeps its rows.

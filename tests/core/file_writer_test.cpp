@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that keep what makes a file the user's (its links, owner, group, mode, ACLs and
 // extended attributes) and follow links only as the kernel allows; a save that is killed, or
 // whose rename or write fails, loses nothing, and what it left is gone after the next save.

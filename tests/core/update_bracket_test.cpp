@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever changes the rows opens the table's update bracket once, around its own work, so
 // that a view refreshes once whoever calls it; and the progress an operation shows is hidden
 // on every way out, in the order the operation ends with.

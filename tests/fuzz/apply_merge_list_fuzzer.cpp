@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Merges a combined list into a row table, both decoded from the input, and checks what a
 // merge promises: the counts match the rows' statuses, every string entry went to one row or
 // became an added row, a changed row keeps its former text as previous text, no row that a

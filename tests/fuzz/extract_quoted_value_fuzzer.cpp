@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the value of any keyword line. The value must come back unchanged when it is written
 // in quoted form and taken again, and a text that the code page keeps as it is must come back
 // from its own quoted form.

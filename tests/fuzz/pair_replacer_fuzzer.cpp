@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applies find/replace pairs to a text and compares the result with the plainest way of doing
 // it (replace_one_by_one.h).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cuts any bytes as a delimited file. Every entry comes from a line of its own and holds no
 // line break or zero byte. Then the same bytes, taken as rows, are copied in the CSV form and
 // read back: each row whose texts hold no double quote gives its ID with its current text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a drop of up to four files, STR and delimited ones decoded from the input, into one
 // combined list, and compares it with the same files folded the plainest way: both lists
 // sorted by whole lines (the "ja" collation of the case-folded lines), each combined entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads any bytes as an STR file. Besides running clean under the sanitizers, the entries read
 // must survive the STR form: written out in canonical form (here the clipboard's STR form,
 // which shares the writer's lines) and read back, they give the same lines. The first byte

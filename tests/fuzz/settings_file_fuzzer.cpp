@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a key into any settings text. The key reads back as written, every other key keeps
 // its value, and the text changes in one place only: one line replaced, or lines added.
 

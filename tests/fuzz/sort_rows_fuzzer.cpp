@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorts rows by a column and checks the result against the order the column defines, worked
 // out the plainest way: the row number as its "%4d" text or the field's bytes, "a" to "z"
 // counting as "A" to "Z", a text before any longer one it begins, reversed when descending.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh folder and checks what a desktop finds there.
 # Usage: check_install_tree.sh BUILD_DIR PREFIX files|validate
 #   files     every file that the install rules promise is there, and nothing is empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The characters a merge changed, marked in the list's text cells: which cells carry which
 // spans, the bound on long texts, and what the marks change in the drawn list.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rewrite of one X event that makes every drag under X propose a copy, on messages made
 // here: no X server is needed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's selection, kept in the rows' flags, against Qt's own selection model: the same
 // clicks, drags and keys on both must select the same rows and report the same changes.
 

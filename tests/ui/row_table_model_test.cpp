@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the list's cells show of the row table.
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window keeps quillane.ini and backup.str: beside a portable copy, in the user's
 // own folders when it runs installed.
 

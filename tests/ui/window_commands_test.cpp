@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the window, driven as the user drives them: menu actions, clicks on rows
 // and headers, dialogs (answered by the test) and drops.
 

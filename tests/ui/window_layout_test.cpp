@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it is built: caption, fonts, actions, menus, columns, status bar, dialogs.
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start and end of the program: the settings file, the exit backup, two windows of one user,
 // what the window refuses to read, and what arrives while an operation lets the window repaint.
 

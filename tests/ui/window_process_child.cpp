@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program, driven from inside, for the tests that watch it as a process:
 //     window_process_child FOLDER TABLE DROP
 // The settings file and the backup lie in FOLDER. The child loads TABLE through the open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program as a process: how it ends when it is told to end from outside.
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reviewing a merge in the window: the marker and tooltip of a row with findings, the count in
 // the status bar, the find bar and the keys that go to rows.
 

@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
+#include "platform/failure.h"
 #include "platform/settings_file.h"
 #include "table/table_file.h"
 
@@ -20,12 +22,14 @@ constexpr const char* kSaveFileKey = "Last Savefile";
 // Before the exit backup is replaced, the one it replaces becomes "backup.str.1": a second
 // window that closes after the first (or a run that loads nothing) does not destroy the
 // backup of the window that closed before it. Only a regular file is kept so; anything else
-// in the backup's place is left for the save to report.
+// in the backup's place is left for the save to report. When it cannot be kept, the backup is
+// not replaced either.
 void keepPreviousBackup(const std::string& backupPath)
 {
     struct stat status {};
-    if (::lstat(backupPath.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        std::rename(backupPath.c_str(), (backupPath + ".1").c_str());
+    if (::lstat(backupPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        std::rename(backupPath.c_str(), (backupPath + ".1").c_str()) != 0) {
+        throw Failure(fileErrorMessage(errno));
     }
 }
 

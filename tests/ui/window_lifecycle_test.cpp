@@ -139,6 +139,21 @@ private slots:
         QVERIFY(!std::filesystem::exists(run.folder.path("quillane.ini")));
     }
 
+    // A previous backup that cannot be moved aside to backup.str.1 is kept where it is: the
+    // new backup does not replace it, and the failure is reported.
+    void aPreviousBackupThatCannotBeKeptIsNotReplaced()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "t.str", {{"IDS_A", "a"}}));
+        run.folder.write("backup.str", "previous");
+        std::filesystem::create_directory(run.folder.path("backup.str.1"));
+        run.folder.write("backup.str.1/in the way", "");
+        run.end();
+        QCOMPARE(run.failures.size(), 1u);
+        QCOMPARE(run.failures[0].text, QStringLiteral("I/O エラー (21)"));
+        QCOMPARE(readFile(run.folder.path("backup.str")), "previous");
+    }
+
     // Closing a second window, one that loaded nothing, leaves the first window's table in the
     // previous backup; each window keeps the file name it chose, and the other's too.
     void aSecondWindowKeepsTheFirstWindowsWork()

@@ -23,6 +23,10 @@ constexpr std::size_t kBlockSize = 1 << 20;
 // its old bytes while it is written in place.
 constexpr std::string_view kNewBytes = "new";
 constexpr std::string_view kOldBytes = "old";
+// The copy of the old bytes is made read-only once they are all in it and synced: a copy so
+// marked that a killed save left means the file may hold part of the new bytes.
+constexpr mode_t kWritableCopyMode = 0600;
+constexpr mode_t kWholeCopyMode = 0400;
 
 [[noreturn]] void fail(int error)
 {
@@ -100,6 +104,34 @@ off_t copyBytes(int from, int to)
     }
 }
 
+bool isWholeCopy(int copy)
+{
+    struct stat status {};
+    return ::fstat(copy, &status) == 0 && (status.st_mode & 07777) == kWholeCopyMode;
+}
+
+// Puts the old bytes back that a save in place, killed once their copy was whole, left beside
+// the file `name` in `folder`, and removes that copy. Returns 0, or the error that kept them
+// from being put back (the copy then stays).
+int putBackKilledSave(int folder, const std::string& name)
+{
+    int error = 0;
+    forEachStaleTemporaryFile(folder, name, kOldBytes, [&](int copy, const char* copyName) {
+        if (error != 0 || !isWholeCopy(copy)) {
+            return;
+        }
+        const FileDescriptor target(
+            ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        const off_t size = target.isOpen() ? copyBytes(copy, target.get()) : -1;
+        if (size < 0 || ::ftruncate(target.get(), size) != 0 || ::fsync(target.get()) != 0) {
+            error = errno;
+            return;
+        }
+        ::unlinkat(folder, copyName, 0);
+    });
+    return error;
+}
+
 // After a rename the folder holds the new name only in memory until it is synced. A folder
 // opened only as a place, or a file system that cannot sync folders, is left as it is.
 void syncFolder(int folder)
@@ -110,6 +142,24 @@ void syncFolder(int folder)
 }
 
 }  // namespace
+
+void undoKilledSave(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return;  // reading it reports what is wrong
+    }
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor folder;
+    std::string name;
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        !findPlace(file.get(), status, path, folder, name)) {
+        return;
+    }
+    if (const int error = putBackKilledSave(folder.get(), name); error != 0) {
+        fail(error);
+    }
+}
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
 {
@@ -153,6 +203,14 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
         return;
     }
     if (findPlace(fd, opened, path, m_folder, m_name)) {
+        // A save in place that was killed half-way is undone first: what this save copies
+        // and keeps is then the file as it was.
+        if (const int error = putBackKilledSave(m_folder.get(), m_name); error != 0) {
+            fail(error);
+        }
+        if (::fstat(fd, &opened) != 0) {
+            fail(errno);
+        }
         removeStaleTemporaryFiles(m_folder.get(), m_name, kNewBytes);
         if (opened.st_nlink == 1) {
             startReplacing(opened);
@@ -213,12 +271,20 @@ void AtomicFileWriter::startInPlace(const struct stat& status)
             fail(errno);
         }
     }
+    // Writable until it is whole, whatever the umask made of it.
+    if (::fchmod(m_oldBytes.fd(), kWritableCopyMode) != 0) {
+        fail(errno);
+    }
     const off_t copied = copyBytes(m_target.get(), m_oldBytes.fd());
     if (copied < 0 || ::fsync(m_oldBytes.fd()) != 0) {
         fail(errno == EBADF ? EACCES : errno);  // EBADF: the file may be written but not read
     }
     if (copied != status.st_size) {
         fail(EAGAIN);  // it changed while it was copied
+    }
+    // Marked whole only once its bytes are on the disk, and the mark too before the file changes.
+    if (::fchmod(m_oldBytes.fd(), kWholeCopyMode) != 0 || ::fsync(m_oldBytes.fd()) != 0) {
+        fail(errno);
     }
     m_way = Way::InPlace;
     m_out = m_target.get();

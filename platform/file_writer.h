@@ -23,7 +23,8 @@ namespace quillane {
 //   puts the old bytes back; the copy is removed once the file holds the one or the other.
 // - A pipe or a character device is written directly; a block device is refused.
 // Temporary files and copies that a killed save left are removed by the next save of that
-// file. Failures are thrown as Failure with fileErrorMessage().
+// file; a save killed while it wrote in place is undone first (undoKilledSave). Failures are
+// thrown as Failure with fileErrorMessage().
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::string& path);
@@ -56,5 +57,12 @@ private:
     bool m_targetChanged = false;
     bool m_committed = false;
 };
+
+// A save in place that was killed after the copy of the old bytes was whole may have left the
+// file at `path` with part of the new bytes: puts the old ones back from the copy beside it
+// and removes the copy, so that the file reads as it was before that save. Nothing for a file
+// without such a copy, or that is not a regular file. Throws Failure with fileErrorMessage()
+// when the old bytes cannot be put back.
+void undoKilledSave(const std::string& path);
 
 }  // namespace quillane

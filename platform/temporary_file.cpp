@@ -120,7 +120,8 @@ void TemporaryFile::release()
     m_name.clear();
 }
 
-void removeStaleTemporaryFiles(int folder, std::string_view forName, std::string_view kind)
+void forEachStaleTemporaryFile(int folder, std::string_view forName, std::string_view kind,
+                               const std::function<void(int file, const char* name)>& handle)
 {
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) {
@@ -142,10 +143,16 @@ void removeStaleTemporaryFiles(int folder, std::string_view forName, std::string
             ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (file.isOpen() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
             namesOpenFile(folder, entry->d_name, file.get())) {
-            ::unlinkat(folder, entry->d_name, 0);
+            handle(file.get(), entry->d_name);
         }
     }
     ::closedir(entries);
+}
+
+void removeStaleTemporaryFiles(int folder, std::string_view forName, std::string_view kind)
+{
+    forEachStaleTemporaryFile(folder, forName, kind,
+                              [folder](int, const char* name) { ::unlinkat(folder, name, 0); });
 }
 
 }  // namespace quillane

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,12 @@ private:
     FileDescriptor m_file;
 };
 
-// Removes the files of that kind for `forName` in `folder` that no live save holds, as a save
-// that was killed leaves them.
+// Calls `handle` with each file of that kind for `forName` in `folder` that no live save holds,
+// as a save that was killed leaves them: open for reading and locked, and its name there.
+void forEachStaleTemporaryFile(int folder, std::string_view forName, std::string_view kind,
+                               const std::function<void(int file, const char* name)>& handle);
+
+// Removes the files of that kind for `forName` in `folder` that no live save holds.
 void removeStaleTemporaryFiles(int folder, std::string_view forName, std::string_view kind);
 
 }  // namespace quillane

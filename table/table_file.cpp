@@ -7,6 +7,7 @@
 #include "files/str_file.h"
 #include "platform/feedback.h"
 #include "platform/file_access.h"
+#include "platform/file_writer.h"
 #include "platform/memory_check.h"
 #include "table/row_table.h"
 
@@ -63,6 +64,8 @@ void loadTable(const std::string& path, RowTable& table, const CodePage& codePag
     BatchedUpdate update(table);
     ProgressShown progress(feedback);
 
+    // A save of this file that was killed while it wrote in place left part of its new bytes.
+    undoKilledSave(path);
     // The file is read completely before the table is touched, so a failed load keeps the rows.
     std::vector<Row> rows;
     RoomFromFileSize room(path);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -207,6 +209,64 @@ TEST_F(SaveTest, AKilledSaveLosesNothingAndTheNextSaveClearsUp)
         save(path, "new");
         EXPECT_EQ(readFile(path), "new");
         EXPECT_EQ(namesIn(dir), names);
+    }
+}
+
+// A save in place killed while it wrote the file left part of the new bytes there: opening the
+// file to load it, or saving it again, first puts back the old bytes from their whole copy.
+TEST_F(SaveTest, ASaveInPlaceKilledHalfWayIsUndoneBeforeTheFileIsReadOrSaved)
+{
+    for (const bool nextIsASave : {false, true}) {
+        SCOPED_TRACE(nextIsASave ? "then saved" : "then read");
+        const std::string dir = folder(nextIsASave ? "saved" : "read", 0755);
+        const std::string old(100000, 'o');
+        const std::string path =
+            m_dir.write((nextIsASave ? "saved" : "read") + std::string("/table.str"), old);
+        std::filesystem::create_hard_link(path, dir + "/link.str");
+        const std::set<std::string> names = namesIn(dir);
+        ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, std::string(3 << 20, 'n')));
+        ASSERT_NE(readFile(path), old);
+
+        if (nextIsASave) {
+            // The save copies the old bytes, not the half-written ones, and fails with them back.
+            AtomicFileWriter writer(path);
+            writer.write(std::string(10, 'x'));
+        } else {
+            undoKilledSave(path);
+        }
+        EXPECT_TRUE(readFile(path) == old);
+        EXPECT_TRUE(readFile(dir + "/link.str") == old);
+        EXPECT_EQ(namesIn(dir), names);
+    }
+}
+
+// Only a copy marked whole (read-only once synced) is put back: one that a save killed while it
+// copied is not, and a copy that a live save holds is left to it.
+TEST_F(SaveTest, OnlyAWholeCopyOfAKilledSaveIsPutBack)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool held;
+        bool putBack;
+    };
+    for (const Case& c : {Case{"whole", 0400, false, true}, Case{"still being copied", 0600, false, false},
+                          Case{"held by a live save", 0400, true, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.write("table.str", "half new");
+        const std::string copy = m_dir.write(".table.str~quillane-old-AbC123", "old bytes");
+        ::chmod(copy.c_str(), c.mode);
+        const int holder = ::open(copy.c_str(), O_RDONLY);
+        if (c.held) {
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        }
+
+        undoKilledSave(path);
+
+        EXPECT_EQ(readFile(path), c.putBack ? "old bytes" : "half new");
+        EXPECT_EQ(std::filesystem::exists(copy), !c.putBack);
+        ::close(holder);
+        std::filesystem::remove(copy);
     }
 }
 

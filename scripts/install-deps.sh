@@ -7,7 +7,8 @@
 #   --test   also what the tests need: clang for the sanitizer and fuzz builds, Google Benchmark
 #            and the diff library that a benchmark measures against (the benchmarks are built, not
 #            run), the validators of the desktop and metainfo files, and what `cpack -G DEB` needs
-#            to find the package's dependencies
+#            to find the package's dependencies, and strace and python3 for the loops that make
+#            each file call fail in turn
 #   --bench  also what measuring needs: Google Benchmark, the diff library, hyperfine, python3 for
 #            bench/make_tables.py
 set -euo pipefail
@@ -17,7 +18,7 @@ packages=(cmake make g++ pkg-config libicu-dev qt6-base-dev libxcb1-dev qt6-tran
 for option in "$@"; do
     case $option in
         --test) packages+=(clang-14 clang-format libclang-rt-14-dev libbenchmark-dev libdtl-dev desktop-file-utils
-                       appstream man-db dpkg-dev file) ;;
+                       appstream man-db dpkg-dev file strace python3) ;;
         --bench) packages+=(libbenchmark-dev libdtl-dev hyperfine python3) ;;
         *) echo "usage: $0 [--test] [--bench]" >&2; exit 2 ;;
     esac

@@ -8,6 +8,7 @@
 
 #include "files/entry_index.h"
 #include "files/entry_list.h"
+#include "merge/merge_journal.h"
 #include "merge/partial_results.h"
 #include "platform/feedback.h"
 #include "platform/text_comparison.h"
@@ -26,28 +27,34 @@ bool isStringEntry(std::string_view id)
 }
 
 // The passes of one merge, defined in the order they run, with the lists that live as long as
-// it.
+// it. Every change to the table goes through the journal.
 class MergePasses {
 public:
     MergePasses(EntryList& combined, RowTable& table, const TextComparison& comparison, Feedback& feedback,
-                MergeCounts& counts)
+                MergeCounts& counts, MergeJournal& journal)
         : m_combined(combined),
           m_table(table),
           m_comparison(comparison),
           m_feedback(feedback),
-          m_counts(counts)
+          m_counts(counts),
+          m_journal(journal)
     {
     }
 
     void run()
     {
-        sortRowsForMerge(m_table);
+        m_journal.reserveStatuses();
+        m_journal.keepOrder(sortRowsForMerge(m_table));
         m_counts.read = static_cast<long long>(m_combined.count());
         restartProgress(m_counts.read);
         classify();
         restartProgress(static_cast<long long>(m_table.count()));
         EntryIndex::Matches matches = matchRows();
-        RowTable::Reservation reservation = makeRoomForAddedRows(matches.taken);
+        const std::size_t taken = takenCount(matches.taken);
+        // The rows that took a string entry, and when there are pairs the rows no string
+        // entry names, may change their texts: at most every row.
+        m_journal.reservePreviousTexts(m_pairs.empty() ? taken : m_table.count());
+        RowTable::Reservation reservation = m_table.reserveInPlace(m_combined.count() - taken);
         startScanning(std::move(reservation), std::move(matches.named));
         replaceWhole(matches.taken);
         addRows();
@@ -101,13 +108,13 @@ private:
             &m_feedback);
     }
 
-    // Room for the rows that the string entries no row took will add, made at once (not twice
-    // the rows of a full table), and held: no row moves while the texts are scanned.
-    RowTable::Reservation makeRoomForAddedRows(const std::vector<std::uint32_t>& entryOfRow)
+    // The number of rows that took a string entry. The entries no row took will be added as
+    // rows: their room is made at once (not twice the rows of a full table), and held, so that
+    // no row moves while the texts are scanned.
+    static std::size_t takenCount(const std::vector<std::uint32_t>& entryOfRow)
     {
-        const auto taken = static_cast<std::size_t>(std::count_if(
-            entryOfRow.begin(), entryOfRow.end(), [](std::uint32_t entry) { return entry != kNoEntry; }));
-        return m_table.reserveInPlace(m_combined.count() - taken);
+        return static_cast<std::size_t>(std::count_if(entryOfRow.begin(), entryOfRow.end(),
+                                                      [](std::uint32_t entry) { return entry != kNoEntry; }));
     }
 
     // Scanning the texts for the pairs is most of a merge's work, and each row's result
@@ -136,13 +143,11 @@ private:
         for (std::size_t i = 0; i < rows; ++i) {
             Row& row = m_table.at(i);
             m_feedback.setStatus("全置換処理：", row.id);
-            row.status = RowStatus::None;
-            row.findings = 0;
+            m_journal.clearStatus(row);
             if (entryOfRow[i] != kNoEntry) {
                 const std::string_view text = m_combined.textAt(entryOfRow[i]);
                 if (row.text != text) {
-                    row.previous = std::move(row.text);
-                    row.text = text;
+                    m_journal.replaceText(i, row, std::string(text));
                     row.status = RowStatus::Replaced;
                     ++m_counts.replacedWhole;
                 } else {
@@ -190,7 +195,7 @@ private:
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
             if (const auto result = m_partialResults->resultFor(i); result && *result != row.text) {
-                takeResult(row, std::string(*result));
+                takeResult(i, row, std::string(*result));
             }
             advance();
         }
@@ -198,10 +203,9 @@ private:
     }
 
     // A row whose text the pairs changed.
-    void takeResult(Row& row, std::string result)
+    void takeResult(std::size_t position, Row& row, std::string result)
     {
-        row.previous = std::move(row.text);
-        row.text = std::move(result);
+        m_journal.replaceText(position, row, std::move(result));
         row.status = RowStatus::Partial;
         ++m_counts.replacedInPart;
     }
@@ -211,6 +215,7 @@ private:
     const TextComparison& m_comparison;
     Feedback& m_feedback;
     MergeCounts& m_counts;
+    MergeJournal& m_journal;
     std::vector<ReplacementPair> m_pairs;
     std::size_t m_pairCount = 0;
     std::unique_ptr<PairReplacer> m_replacer;
@@ -227,9 +232,9 @@ std::string formatResultLine(const MergeCounts& counts)
            std::to_string(counts.replacedInPart) + " 追加：" + std::to_string(counts.added);
 }
 
-void sortRowsForMerge(RowTable& table)
+RowTable::Sources sortRowsForMerge(RowTable& table)
 {
-    table.sortByKey({Column::RowNumber, SortDirection::Ascending});
+    return table.sortByKey({Column::RowNumber, SortDirection::Ascending});
 }
 
 int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair& second)
@@ -243,8 +248,9 @@ int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair&
 }
 
 // The table is updated in one batch. Whatever happens, the merge ends with a beep, the progress
-// hidden, the batch closed and the counts reached so far in the status line, in that order; a
-// failure then goes on to the caller.
+// hidden and the batch closed, in that order. A merge that got through then shows its result
+// line; a failure (or a stop) first undoes what the merge did, once the passes have ended and
+// with them the scan's second thread, and then goes on to the caller.
 MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
                            Feedback& feedback)
 {
@@ -253,17 +259,19 @@ MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextCompa
     {
         BatchedUpdate update(table);
         ProgressShown progress(feedback);
+        MergeJournal journal(table);
         try {
-            MergePasses(combined, table, comparison, feedback, counts).run();
+            MergePasses(combined, table, comparison, feedback, counts, journal).run();
         } catch (...) {
+            journal.undo(table);
             failure = std::current_exception();
         }
         feedback.beep();
     }
-    feedback.setStatus(formatResultLine(counts));
     if (failure) {
         std::rethrow_exception(failure);
     }
+    feedback.setStatus(formatResultLine(counts));
     return counts;
 }
 

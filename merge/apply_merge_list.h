@@ -4,12 +4,12 @@
 #include <string>
 
 #include "merge/pair_replacer.h"
+#include "table/row_table.h"
 
 namespace quillane {
 
 class EntryList;
 class Feedback;
-class RowTable;
 class TextComparison;
 
 struct MergeCounts {
@@ -30,14 +30,16 @@ int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair&
 
 // A merge works on the rows in row-number order, and begins by sorting them so (the key of
 // the header clicks stays). A caller that has the table before the combined list is ready may
-// do this early; the merge then finds the rows in order.
-void sortRowsForMerge(RowTable& table);
+// do this early; the merge then finds the rows in order. Returns where each row came from.
+RowTable::Sources sortRowsForMerge(RowTable& table);
 
 // Applies a combined list to the table: string entries (ID beginning with "IDS") replace the
 // text of the row with that ID or are added as rows; every other entry is a find/replace pair
 // for the rows that no string entry names. Consumes the list. Runs in one batched update with
-// the progress shown, and ends with a beep and the result line, also when a failure passes
-// through.
+// the progress shown, and ends with a beep, then the result line. A merge applies wholly or
+// not at all: when a failure passes through (a stop at a yield is one), the table is left
+// exactly as it was before, row order, selection and row count included, no result line is
+// shown, and the failure goes on.
 MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
                            Feedback& feedback);
 

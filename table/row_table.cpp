@@ -219,12 +219,31 @@ std::size_t RowTable::selectedCount() const
         std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.selected; }));
 }
 
-void RowTable::sortByKey(SortKey key)
+RowTable::Sources RowTable::sortByKey(SortKey key)
 {
-    const std::vector<std::uint32_t> sourceOf = sortedSources(m_rows, key, m_statusWords);
+    Sources sourceOf = sortedSources(m_rows, key, m_statusWords);
     if (!sourceOf.empty()) {
         placeRows(m_rows, sourceOf);
     }
+    return sourceOf;
+}
+
+// Each swap sends one row to the place it came from for good, and its source along with it,
+// so that the sources end up as positions in order: no list of what is done is needed.
+void RowTable::undoSort(Sources& sources) noexcept
+{
+    for (std::uint32_t position = 0; position < sources.size(); ++position) {
+        while (sources[position] != position) {
+            const std::uint32_t source = sources[position];
+            std::swap(m_rows[position], m_rows[source]);
+            std::swap(sources[position], sources[source]);
+        }
+    }
+}
+
+void RowTable::removeRowsFrom(std::size_t position) noexcept
+{
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(position), m_rows.end());
 }
 
 void RowTable::clickColumn(Column column)

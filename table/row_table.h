@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,8 +52,18 @@ public:
 
     std::size_t selectedCount() const;
 
+    // By position after a sort, the position its row had before; empty when no row moved.
+    using Sources = std::vector<std::uint32_t>;
+
     // Reorders the rows by compareRows with `key`; the key of the header clicks is not touched.
-    void sortByKey(SortKey key);
+    // Returns where each row came from, so that the sort can be undone.
+    Sources sortByKey(SortKey key);
+    // Puts every row back where it was before the sort that gave `sources`, using them up; the
+    // table has the rows it had then. Never allocates.
+    void undoSort(Sources& sources) noexcept;
+
+    // Removes the rows from `position` on. Never allocates.
+    void removeRowsFrom(std::size_t position) noexcept;
 
     // A click on the header of `column`: sorts by it ascending, or in the opposite direction
     // of the previous click when that was on the same header; in one batched update.

@@ -15,7 +15,6 @@
 #include "platform/code_page.h"
 #include "platform/text_comparison.h"
 #include "support/entry_lines.h"
-#include "support/expect_failure.h"
 #include "support/operation_ended.h"
 #include "support/recording_feedback.h"
 #include "support/row_lines.h"
@@ -202,27 +201,6 @@ TEST_F(ApplyMergeListTest, ReportsEachStepAndProgress)
     EXPECT_EQ(feedback.position, 2);
 }
 
-// A failure while the merge runs ends it with its end step and the counts reached so far.
-TEST_F(ApplyMergeListTest, FailureEndsTheMergeAndPassesOn)
-{
-    class FailingFeedback : public StatusLog {
-    public:
-        void yield() override
-        {
-            if (++yields == 3) {
-                throw Failure("メモリが足りません");
-            }
-        }
-    };
-    FailingFeedback failing;
-    test::appendRows(table, {{"IDS_A", "a"}, {"IDS_B", "b"}});
-    EntryList combined = test::listOf({"IDS_A=new a", "IDS_B=new b"});
-    EXPECT_FAILURE(applyMergeList(combined, table, cmp, failing), "メモリが足りません");
-    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|new a|a", "   2||IDS_B|b|"}));
-    EXPECT_EQ(failing.status, "読込：2 同一：0 全置換：1 部分置換：0 追加：0");
-    EXPECT_TRUE(test::operationEnded(failing, table, 1));
-}
-
 // A table large enough for the scan's second thread: every tenth row is named by a string
 // entry that replaces its text, the others have a text that the pair "ab=Z" changes.
 class ThreadedMergeTest : public ApplyMergeListTest {
@@ -243,68 +221,8 @@ protected:
     static bool isNamed(int row) { return row % 10 == 0; }
     static std::string idOf(int row) { return (isNamed(row) ? "IDS_" : "MSG_") + std::to_string(row); }
 
-    // Row `row` as the merge leaves it when the whole replacement got through `replacedUpTo`
-    // rows and the partial one through `partialUpTo` rows.
-    static std::string expectedLine(int row, int replacedUpTo, int partialUpTo)
-    {
-        const std::string start = formatRowNumber(row + 1);
-        if (isNamed(row)) {
-            return start +
-                   (row < replacedUpTo ? "|全置|" + idOf(row) + "|new|old" : "||" + idOf(row) + "|old|");
-        }
-        return start + (row < partialUpTo ? "|部置|" + idOf(row) + "|xZx|xabx" : "||" + idOf(row) + "|xabx|");
-    }
-
     Lines entries{"ab=Z"};
 };
-
-// A failure while the second thread scans (a termination signal ends an operation at its
-// next report like this) stops the scan and passes on; the rows keep what the merge did
-// before it, and the merge still ends with its end step.
-TEST_F(ThreadedMergeTest, FailureWhileTheSecondThreadScansKeepsTheRowsDoneSoFar)
-{
-    class FailingFeedback : public StatusLog {
-    public:
-        explicit FailingFeedback(std::string failAt) : m_failAt(std::move(failAt)) {}
-        void setStatus(std::string_view label, std::string_view item) override
-        {
-            if (std::string(label) + std::string(item) == m_failAt) {
-                throw Failure("処理を中止しました");
-            }
-            StatusLog::setStatus(label, item);
-        }
-
-    private:
-        std::string m_failAt;
-    };
-    struct Case {
-        std::string failAt;
-        int replacedUpTo;
-        int partialUpTo;
-        const char* resultLine;
-    };
-    for (const Case& stop :
-         {Case{"全置換処理：MSG_2501", 2501, 0, "読込：501 同一：0 全置換：251 部分置換：0 追加：0"},
-          Case{"部分置換処理：MSG_3001", kRows, 3001,
-               "読込：501 同一：0 全置換：500 部分置換：2700 追加：0"}}) {
-        SCOPED_TRACE(stop.failAt);
-        RowTable merged = table;
-        EntryList combined = test::listOf(entries);
-        FailingFeedback failing(stop.failAt);
-        EXPECT_FAILURE(applyMergeList(combined, merged, cmp, failing), "処理を中止しました");
-
-        Lines expected;
-        for (int i = 0; i < kRows; ++i) {
-            expected.push_back(expectedLine(i, stop.replacedUpTo, stop.partialUpTo));
-        }
-        EXPECT_EQ(test::rowLines(merged), expected);
-        EXPECT_EQ(failing.status, stop.resultLine);
-        EXPECT_EQ(failing.beeps, 1);
-        EXPECT_FALSE(failing.progressVisible);
-        EXPECT_FALSE(merged.isUpdating());
-        merged.append("IDS_AFTER", "");  // the rows are no longer held in place
-    }
-}
 
 // When no second thread can be started (here: a limit of no more processes for this user),
 // the merge scans on its own thread and gives the same rows. Run in a child process, which
@@ -316,7 +234,7 @@ TEST_F(ThreadedMergeTest, MergesOnOneThreadWhenNoSecondCanStart)
     EntryList combined = test::listOf(entries);
     applyMergeList(combined, twoThreads, cmp, feedback);
     const Lines expected = test::rowLines(twoThreads);
-    ASSERT_EQ(expected.back(), expectedLine(kRows - 1, kRows, kRows));
+    ASSERT_EQ(expected.back(), "5000|部置|MSG_4999|xZx|xabx");
 
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);

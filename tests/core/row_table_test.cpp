@@ -124,13 +124,17 @@ TEST(RowTable, SortByKeyOrdersAsCompareRowsOnRandomRows)
         row.previous = randomText(random() % 10);
         row.number = static_cast<std::int32_t>(random() % 20000);
     }
-    // Every row comes out of each sort whole, exactly once.
-    const auto allRows = [&table] {
-        std::vector<std::tuple<std::int32_t, RowStatus, std::string, std::string, std::string>> rows;
-        for (std::size_t i = 0; i < table.count(); ++i) {
-            const Row& row = table.at(i);
-            rows.emplace_back(row.number, row.status, row.id, row.text, row.previous);
+    // Every row comes out of each sort whole, exactly once, and undoing the sort puts each
+    // one back where it was.
+    const auto rowsInOrder = [](const RowTable& rows) {
+        std::vector<std::tuple<std::int32_t, RowStatus, std::string, std::string, std::string>> fields;
+        for (const Row& row : rows.rows()) {
+            fields.emplace_back(row.number, row.status, row.id, row.text, row.previous);
         }
+        return fields;
+    };
+    const auto allRows = [&] {
+        auto rows = rowsInOrder(table);
         std::sort(rows.begin(), rows.end());
         return rows;
     };
@@ -140,11 +144,15 @@ TEST(RowTable, SortByKeyOrdersAsCompareRowsOnRandomRows)
             const SortKey key{column, direction};
             const std::string name = "column " + std::to_string(static_cast<int>(column)) +
                                      (direction == SortDirection::Descending ? " descending" : "");
-            table.sortByKey(key);
+            const RowTable unsorted = table;
+            RowTable::Sources sources = table.sortByKey(key);
             for (std::size_t i = 1; i < table.count(); ++i) {
                 ASSERT_LE(compareRows(table.at(i - 1), table.at(i), key, table.statusWords()), 0) << name;
             }
             ASSERT_EQ(allRows(), before) << name;
+            RowTable undone = table;
+            undone.undoSort(sources);
+            ASSERT_EQ(rowsInOrder(undone), rowsInOrder(unsorted)) << name;
         }
     }
 }

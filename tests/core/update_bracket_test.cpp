@@ -118,7 +118,8 @@ TEST_F(UpdateBracketTest, EachChangeOpensOneBracketAroundItsOwnWork)
     }
 }
 
-// A failure half way ends the operation as success does, short of what it did not reach.
+// A failure half way ends the operation as success does, short of what it did not reach; a
+// merge, which it undoes, shows no result line.
 TEST_F(UpdateBracketTest, AFailedOperationClosesWhatItOpenedInTheSameOrder)
 {
     const std::string file = dir.write("t.str", test::strText({{"IDS_X", "x"}}));
@@ -129,8 +130,7 @@ TEST_F(UpdateBracketTest, AFailedOperationClosesWhatItOpenedInTheSameOrder)
 
     log.events.clear();
     EXPECT_THROW(merge({"IDS_A=new"}), Failure);
-    EXPECT_EQ(log.events, Events({"begin", "show", "beep", "hide", "end",
-                                  "読込：1 同一：0 全置換：0 部分置換：0 追加：0"}));
+    EXPECT_EQ(log.events, Events({"begin", "show", "beep", "hide", "end"}));
     EXPECT_FALSE(table.isUpdating());
 }
 

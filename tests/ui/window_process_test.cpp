@@ -13,27 +13,14 @@ using quillane::test::readFile;
 using quillane::test::TempDir;
 using quillane::test::writeStrFile;
 
-namespace {
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-}  // namespace
-
 class WindowProcessTest : public QObject {
     Q_OBJECT
 private slots:
-    // SIGTERM while a merge replaces texts: the merge stops at its next yield, keeping the rows
-    // it has changed, and the program ends within seconds as a close ends it, with the backup
-    // and the settings written and the failure on stderr, not in a box nobody can answer. A
-    // failure that leaves an event handler is reported as any failure is, and the program
-    // goes on.
+    // SIGTERM while a merge replaces texts: the merge stops at its next yield and undoes what
+    // it did, and the program ends within seconds as a close ends it, with the backup of the
+    // table as it was loaded and the settings written, and the failure on stderr, not in a box
+    // nobody can answer. A failure that leaves an event handler is reported as any failure is,
+    // and the program goes on.
     void terminationDuringAMergeEndsWithTheBackup()
     {
         TempDir folder;
@@ -59,10 +46,7 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(output, QByteArray("box: メモリが足りません.\nmerging\n"));
         QVERIFY(child.readAllStandardError().contains("終了が求められたため、処理を中断しました."));
-        const std::string backup = readFile(folder.path("backup.str"));
-        QVERIFY(backup.starts_with("TXT\r\nNumStrings " + std::to_string(kRows) + "\r\n"));
-        const std::size_t replaced = occurrences(backup, "\"text");
-        QVERIFY2(replaced >= 1 && replaced < kRows, std::to_string(replaced).c_str());
+        QCOMPARE(readFile(folder.path("backup.str")), readFile(table));
         QCOMPARE(readFile(folder.path("quillane.ini")),
                  "[File Section]\r\nLast Openfile=" + table + "\r\nLast Savefile=\r\n");
     }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QItemSelection>
+#include <QLabel>
 
 #include "merge/apply_merge_list.h"
 #include "merge/drop_processing.h"
@@ -130,19 +131,18 @@ void MainWindow::restoreAllRows()
 
 void MainWindow::mergeDroppedFiles(const std::vector<std::string>& paths)
 {
-    // The rows the merge changed are checked before the list draws them. A merge that stopped
-    // part way keeps the rows it changed, and they are checked too.
-    const auto review = [this] {
-        reviewRows(m_table, m_codePage);
-        showProblemCount();
-    };
+    // A drop that fails, or is stopped, leaves the table as it was, and the status line shows
+    // again what it showed before the drop.
+    const QString statusLine = m_statusPanel->text();
     try {
         processDrop(paths, m_table, m_comparison, *m_feedback);
     } catch (...) {
-        review();
+        m_feedback->showStatusLine(statusLine);
         throw;
     }
-    review();
+    // The rows the merge changed are checked before the list draws them.
+    reviewRows(m_table, m_codePage);
+    showProblemCount();
 }
 
 void MainWindow::sortByColumn(int column)

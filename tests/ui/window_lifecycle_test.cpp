@@ -20,6 +20,29 @@ using quillane::test::readFile;
 using quillane::test::readShiftJisFile;
 using quillane::test::WindowUnderTest;
 
+namespace {
+
+// The status line at each close event the window gets.
+class StatusLineAtClose : public QObject {
+public:
+    explicit StatusLineAtClose(WindowUnderTest& run) : m_run(run) { run.window().installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            lines.push_back(m_run.statusLine());
+        }
+        return false;
+    }
+
+    QStringList lines;
+
+private:
+    WindowUnderTest& m_run;
+};
+
+}  // namespace
+
 class WindowLifecycleTest : public QObject {
     Q_OBJECT
 private slots:
@@ -261,6 +284,53 @@ private slots:
         const std::string backup = readFile(run.folder.path("backup.str"));
         QVERIFY(backup.starts_with("TXT\r\nNumStrings 101\r\n"));
         QVERIFY(backup.ends_with("\tID     \"IDS_NEW\"\r\n\tValue  \"\x90\x56\"\r\n"));
+    }
+
+    // A termination signal while a merge replaces texts stops the merge, which undoes what it
+    // did: the rows as shown, their order and selection, the status line when the window
+    // closes, and the backup are what they were before the drop.
+    void terminationDuringAMergeLeavesTheTableAsBeforeTheDrop()
+    {
+        WindowUnderTest run;
+        run.load(writeStrFile(run.folder, "table.str", numberedEntries(100)));
+        QVERIFY(run.drop({writeStrFile(run.folder, "first.str", {{"IDS_1", "一"}, {"テキスト", "text"}})}));
+        QTRY_VERIFY(run.statusLine().startsWith(QStringLiteral("読込：")));
+        run.clickHeader(2);
+        run.clickHeader(2);  // by ID, descending
+        run.clickRow(3);
+        run.clickRow(5, true);
+        const auto shownRows = [&run] {
+            std::vector<QStringList> rows;
+            for (int i = 0; i < run.rowCount(); ++i) {
+                rows.push_back(run.row(i));
+            }
+            return rows;
+        };
+        const std::vector<QStringList> rowsBefore = shownRows();
+        const std::string saved = run.folder.path("saved.str");
+        run.answerDialog(QString::fromStdString(saved));
+        run.trigger("ActFileSaveStr");
+        const QString statusLine = run.statusLine();
+        QCOMPARE(statusLine, QStringLiteral("書込件数：100"));
+
+        StatusLineAtClose closing(run);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &run.window(), [&] {
+            if (run.statusLine().startsWith(QStringLiteral("部分置換処理"))) {
+                watch.stop();
+                run.window().endOnSignal();
+            }
+        });
+        QVERIFY(run.drop({writeStrFile(run.folder, "second.str",
+                                       {{"IDS_2", "二"}, {"IDS_NEW", "新"}, {"テキスト", "TEXT"}})}));
+        watch.start(0);
+        QTRY_VERIFY(!run.window().isVisible());
+        QCOMPARE(closing.lines.size(), 2);  // asked for during the merge, done once it has ended
+        QCOMPARE(closing.lines.back(), statusLine);
+        QVERIFY(shownRows() == rowsBefore);
+        QCOMPARE(run.window().rowTable().selectedCount(), 2u);
+        run.end();
+        QCOMPARE(readFile(run.folder.path("backup.str")), readFile(saved));
     }
 };
 

@@ -147,8 +147,7 @@ private:
             if (entryOfRow[i] != kNoEntry) {
                 const std::string_view text = m_combined.textAt(entryOfRow[i]);
                 if (row.text != text) {
-                    m_journal.replaceText(i, row, std::string(text));
-                    row.status = RowStatus::Replaced;
+                    m_journal.replaceText(i, row, std::string(text), RowStatus::Replaced);
                     ++m_counts.replacedWhole;
                 } else {
                     row.status = RowStatus::Identical;
@@ -195,19 +194,12 @@ private:
             Row& row = m_table.at(i);
             m_feedback.setStatus("部分置換処理：", row.id);
             if (const auto result = m_partialResults->resultFor(i); result && *result != row.text) {
-                takeResult(i, row, std::string(*result));
+                m_journal.replaceText(i, row, std::string(*result), RowStatus::Partial);
+                ++m_counts.replacedInPart;
             }
             advance();
         }
         m_partialResults.reset();
-    }
-
-    // A row whose text the pairs changed.
-    void takeResult(std::size_t position, Row& row, std::string result)
-    {
-        m_journal.replaceText(position, row, std::move(result));
-        row.status = RowStatus::Partial;
-        ++m_counts.replacedInPart;
     }
 
     EntryList& m_combined;

@@ -3,19 +3,21 @@
 
 namespace quillane {
 
-// Backwards from the merge's last change: the texts (at the positions of the sorted rows), the
-// statuses, the added rows, then the order.
+// The texts and statuses of the rows the merge reached (at the positions of the sorted rows),
+// the previous texts the changes pushed out, then the added rows and the order.
 void MergeJournal::undo(RowTable& table) noexcept
 {
-    for (auto kept = m_previousTexts.rbegin(); kept != m_previousTexts.rend(); ++kept) {
-        Row& row = table.at(kept->position);
-        row.text = std::move(row.previous);
-        row.previous = std::move(kept->text);
-    }
     for (std::size_t i = 0; i < m_statuses.size(); ++i) {
         Row& row = table.at(i);
+        if (row.status == RowStatus::Replaced || row.status == RowStatus::Partial) {
+            row.text = std::move(row.previous);
+            row.previous.clear();
+        }
         row.status = m_statuses[i].status;
         row.findings = m_statuses[i].findings;
+    }
+    for (PreviousText& kept : m_previousTexts) {
+        table.at(kept.position).previous = std::move(kept.text);
     }
     table.removeRowsFrom(m_rowCount);
     table.undoSort(m_sources);

@@ -16,6 +16,10 @@ namespace quillane {
 // and findings of every row it cleared, the previous text of every row whose text it changed,
 // and the number of rows before it added any. Each record's room is made before the change it
 // records, so that undoing never allocates and cannot fail.
+//
+// A row whose text the merge changed is one it marked "全置" or "部置" after clearing its status:
+// its text before is its previous text now. So only the previous texts that a change pushes out
+// need keeping, and a first merge after a load, whose rows have none, keeps none.
 class MergeJournal {
 public:
     // Remembers the table's row count, the rows a failed merge keeps.
@@ -37,13 +41,17 @@ public:
         row.findings = 0;
     }
 
-    // Gives the row at `position` a new text; its current text becomes its previous text, and
-    // the previous text it had is kept here. Only moves strings.
-    void replaceText(std::size_t position, Row& row, std::string text) noexcept
+    // Gives the row at `position`, whose status was cleared, a new text and `status` ("全置" or
+    // "部置"); its current text becomes its previous text, and the previous text it had is kept
+    // here. Only moves strings.
+    void replaceText(std::size_t position, Row& row, std::string text, RowStatus status) noexcept
     {
-        m_previousTexts.push_back({position, std::move(row.previous)});
+        if (!row.previous.empty()) {
+            m_previousTexts.push_back({position, std::move(row.previous)});
+        }
         row.previous = std::move(row.text);
         row.text = std::move(text);
+        row.status = status;
     }
 
     // Puts the table back as it was before the merge began, at a cost in proportion to what
@@ -62,8 +70,8 @@ private:
 
     std::size_t m_rowCount;
     RowTable::Sources m_sources;
-    std::vector<Status> m_statuses;  // by position, from the first row
-    std::vector<PreviousText> m_previousTexts;
+    std::vector<Status> m_statuses;             // by position, from the first row
+    std::vector<PreviousText> m_previousTexts;  // only those that were not empty
 };
 
 }  // namespace quillane

@@ -56,10 +56,24 @@ protected:
         applyMergeList(combined, target, cmp, feedback);
     }
 
+    // The table before a merge without a fault and after it, and the yields the merge made.
+    struct CleanMerge {
+        Lines before;
+        Lines merged;
+        int yields;
+    };
+    CleanMerge mergeWithoutFault() const
+    {
+        RowTable merged = table;
+        test::RecordingFeedback feedback;
+        merge(merged, feedback);
+        return {everyField(table), everyField(merged), feedback.yields};
+    }
+
     // Makes the merge fail at its `failingYield`th yield with each fault in turn, and checks
     // that the table is then as it was, that the merge ended as every operation does, that no
     // result line of an undone merge is shown, and that merging again gives the clean result.
-    void expectUndoneWhenFailingAt(int failingYield, const Lines& before, const Lines& merged) const
+    void expectUndoneWhenFailingAt(int failingYield, const CleanMerge& clean) const
     {
         SCOPED_TRACE("failing at yield " + std::to_string(failingYield));
         for (const std::exception_ptr& fault : faults()) {
@@ -75,13 +89,13 @@ protected:
                     EXPECT_STREQ(caught.what(), expected.what());
                 }
             }
-            EXPECT_EQ(everyField(failed), before);
+            EXPECT_EQ(everyField(failed), clean.before);
             EXPECT_TRUE(test::operationEnded(failing, failed, 1));
             EXPECT_NE(failing.status.rfind("読込：", 0), 0u) << failing.status;
 
             SilentFeedback silent;
             merge(failed, silent);
-            EXPECT_EQ(everyField(failed), merged);
+            EXPECT_EQ(everyField(failed), clean.merged);
         }
     }
 
@@ -124,15 +138,12 @@ protected:
 
 TEST_F(SmallMergeUndoTest, AFailureAtAnyStepLeavesTheTableAsItWas)
 {
-    const Lines before = everyField(table);
-    RowTable merged = table;
-    test::RecordingFeedback clean;
-    merge(merged, clean);
-    ASSERT_EQ(everyField(merged).size(), before.size() + 2);
+    const CleanMerge clean = mergeWithoutFault();
+    ASSERT_EQ(clean.merged.size(), clean.before.size() + 2);
     ASSERT_GT(clean.yields, 20);  // every entry classified, every row replaced, added or scanned
 
     for (int failingYield = 1; failingYield <= clean.yields; ++failingYield) {
-        expectUndoneWhenFailingAt(failingYield, before, everyField(merged));
+        expectUndoneWhenFailingAt(failingYield, clean);
     }
 }
 
@@ -170,16 +181,12 @@ protected:
 // Sampled through every pass, a stop while the second thread scans among them.
 TEST_F(ThreadedMergeUndoTest, AFailureAtAnyStepLeavesTheTableAsItWas)
 {
-    const Lines before = everyField(table);
-    RowTable merged = table;
-    test::RecordingFeedback clean;
-    merge(merged, clean);
-    ASSERT_EQ(everyField(merged).size(), before.size() + 3);
+    const CleanMerge clean = mergeWithoutFault();
+    ASSERT_EQ(clean.merged.size(), clean.before.size() + 3);
 
     constexpr int kSamples = 40;
     for (int sample = 0; sample < kSamples; ++sample) {
-        expectUndoneWhenFailingAt(1 + sample * (clean.yields - 1) / (kSamples - 1), before,
-                                  everyField(merged));
+        expectUndoneWhenFailingAt(1 + sample * (clean.yields - 1) / (kSamples - 1), clean);
     }
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "merge/drop_processing.h"
 
+#include "exchange/po_reader.h"
+#include "exchange/xliff_reader.h"
 #include "files/delimited_file.h"
+#include "files/drop_format.h"
 #include "files/entry_index.h"
 #include "files/entry_list.h"
 #include "files/str_file.h"
@@ -38,6 +41,23 @@ void fold(EntryList& perFile, EntryList& combined, const TextComparison& compari
     }
 }
 
+// A file that gives no STR entry: XLIFF, PO or delimited text, as its first bytes say.
+void readOtherThanStr(const std::string& path, EntryList& perFile, const CodePage& codePage,
+                      Feedback& feedback)
+{
+    switch (dropFormatOf(path)) {
+        case DropFormat::Xliff:
+            readXliffFile(path, perFile, codePage, feedback);
+            break;
+        case DropFormat::Po:
+            readPoFile(path, perFile, codePage, feedback);
+            break;
+        case DropFormat::Delimited:
+            loadDelimitedFile(path, perFile, codePage);
+            break;
+    }
+}
+
 }  // namespace
 
 void foldDroppedFile(const std::string& path, EntryList& combined, const TextComparison& comparison,
@@ -50,7 +70,7 @@ void foldDroppedFile(const std::string& path, EntryList& combined, const TextCom
         feedback.yield();
     });
     if (perFile.empty()) {
-        loadDelimitedFile(path, perFile, codePage);
+        readOtherThanStr(path, perFile, codePage, feedback);
     }
     if (!perFile.empty()) {
         fold(perFile, combined, comparison, feedback);

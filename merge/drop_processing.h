@@ -13,8 +13,8 @@ class Feedback;
 class RowTable;
 class TextComparison;
 
-// One file of a drop: reads it as STR and, when that gives no entry, as delimited text, and
-// folds its entries into the combined list. Both are sorted by whole lines, each combined entry
+// One file of a drop: reads it as STR and, when that gives no entry, as XLIFF, PO or delimited
+// text, as its first bytes say (`dropFormatOf`), and folds its entries into the combined list. Both are sorted by whole lines, each combined entry
 // takes the text of the first of the file's entries with an equal ID (keeping its own ID and
 // place), and the file's entries left over are appended in their sorted order. A reader
 // failure is thrown before the combined list is touched. Yields to `feedback` while it reads

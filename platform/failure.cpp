@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/failure.h"
 
+#include <unicode/utf8.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -69,6 +72,55 @@ Failure openFailure(const std::string& path, int error)
 {
     const std::string fullPath = absolutePath(path);
     return Failure("ファイル \"" + fullPath + "\" は開けません。" + systemErrorText(error), fullPath);
+}
+
+Failure unencodableCharacterFailure(std::string_view id, char32_t character, int codePage)
+{
+    char utf8[U8_MAX_LENGTH];
+    std::size_t length = 0;
+    U8_APPEND_UNSAFE(utf8, length, static_cast<UChar32>(character));
+    char codePoint[16];
+    std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(character));
+    return Failure("ID \"" + std::string(id) + "\" の文字 \"" + std::string(utf8, length) + "\" (" +
+                   codePoint + ") はコードページ " + std::to_string(codePage) + " で表せません");
+}
+
+Failure undecodableTextFailure(std::string_view id, std::string_view charset)
+{
+    return Failure("ID \"" + std::string(id) + "\" のテキストは文字セット " + std::string(charset) +
+                   " として読めません");
+}
+
+Failure unknownCharsetFailure(std::string_view charset)
+{
+    return Failure("文字セット \"" + std::string(charset) + "\" は使えません");
+}
+
+Failure poSyntaxFailure(std::size_t line, std::string_view reason)
+{
+    return Failure("PO ファイルの " + std::to_string(line) + " 行目を読めません: " + std::string(reason));
+}
+
+Failure xmlSyntaxFailure(std::size_t line, std::string_view reason)
+{
+    return Failure("XML の " + std::to_string(line) + " 行目を読めません: " + std::string(reason));
+}
+
+Failure notXliffFailure(std::string_view element)
+{
+    return Failure("XLIFF ファイルではありません (最初の要素が <" + std::string(element) + "> です)");
+}
+
+Failure inlineElementFailure(std::string_view unit, std::string_view element)
+{
+    return Failure("ユニット \"" + std::string(unit) + "\" の訳文にインライン要素 <" + std::string(element) +
+                   "> があります。その内容は読み込めません");
+}
+
+Failure entityReferenceFailure(std::size_t line, std::string_view entity)
+{
+    return Failure("XML の " + std::to_string(line) + " 行目の実体 &" + std::string(entity) +
+                   "; は使えません。DTD の実体は展開しません");
 }
 
 std::string failureMessage(const std::exception& caught)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quillane {
 
@@ -37,6 +38,24 @@ std::string systemErrorText(int error);
 // The failure of a file that cannot be opened, naming it:
 // "ファイル \"<full path>\" は開けません。<system text>".
 Failure openFailure(const std::string& path, int error);
+
+// The failures of reading a translators' file (PO or XLIFF). IDs, units, names and reasons
+// are given in UTF-8, as the file gives them.
+// A character of an entry that the table code page cannot hold.
+Failure unencodableCharacterFailure(std::string_view id, char32_t character, int codePage);
+// Bytes of an entry that are no character of the file's character set.
+Failure undecodableTextFailure(std::string_view id, std::string_view charset);
+// A character set (PO header, XML declaration) that no converter knows.
+Failure unknownCharsetFailure(std::string_view charset);
+// What the PO or XML parser reports at a line of the file.
+Failure poSyntaxFailure(std::size_t line, std::string_view reason);
+Failure xmlSyntaxFailure(std::size_t line, std::string_view reason);
+// An XML file whose first element is not <xliff>.
+Failure notXliffFailure(std::string_view element);
+// A unit whose translation holds markup that a table text cannot keep.
+Failure inlineElementFailure(std::string_view unit, std::string_view element);
+// A reference to an entity of the document's DTD, which is never expanded.
+Failure entityReferenceFailure(std::size_t line, std::string_view entity);
 
 // The message a front end shows for an exception that ended an operation: running out of
 // memory reads the same wherever it happened; any other exception gives its own text.

@@ -7,18 +7,19 @@
 #   --test   also what the tests need: clang for the sanitizer and fuzz builds, Google Benchmark
 #            and the diff library that a benchmark measures against (the benchmarks are built, not
 #            run), the validators of the desktop and metainfo files, and what `cpack -G DEB` needs
-#            to find the package's dependencies, and strace and python3 for the loops that make
-#            each file call fail in turn
+#            to find the package's dependencies, strace and python3 for the loops that make
+#            each file call fail in turn, and gettext's tools that write the PO files the import
+#            is tested on
 #   --bench  also what measuring needs: Google Benchmark, the diff library, hyperfine, python3 for
 #            bench/make_tables.py
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libicu-dev qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-noto-cjk
-          libgtest-dev librsvg2-bin)
+packages=(cmake make g++ pkg-config libicu-dev libgettextpo-dev libxml2-dev qt6-base-dev libxcb1-dev
+          qt6-translations-l10n fonts-noto-cjk libgtest-dev librsvg2-bin)
 for option in "$@"; do
     case $option in
         --test) packages+=(clang-14 clang-format libclang-rt-14-dev libbenchmark-dev libdtl-dev desktop-file-utils
-                       appstream man-db dpkg-dev file strace python3) ;;
+                       appstream man-db dpkg-dev file strace python3 gettext) ;;
         --bench) packages+=(libbenchmark-dev libdtl-dev hyperfine python3) ;;
         *) echo "usage: $0 [--test] [--bench]" >&2; exit 2 ;;
     esac

@@ -88,6 +88,29 @@ TEST_F(DropProcessingTest, ReadsEachFileAsStrOrElseAsDelimitedText)
     EXPECT_EQ(linesOf(readDroppedFiles({empty}, cmp, feedback)), (Lines{"NumStrings 0=", "TXT="}));
 }
 
+// Entries of XLIFF and PO files go on as STR entries do: folded with the other files of the
+// drop, the later file winning, and an ID without "IDS" is a replacement pair.
+TEST_F(DropProcessingTest, ReadsXliffAndPoFilesAsTheirFirstBytesSay)
+{
+    RowTable table(cp);
+    test::appendRows(table, {{"IDS_A", "a"}, {"IDS_B", "b"}, {"MSG", "find me"}});
+    const std::string str = dir.write("a.str", strText({{"IDS_A", "str"}, {"IDS_B", "b"}}));
+    const std::string xliff = dir.write("b.xlf",
+                                        "<?xml version=\"1.0\"?><xliff version=\"2.0\"><file id=\"f\">"
+                                        "<unit id=\"u1\" name=\"IDS_A\"><segment><target>\xE6\x96\xB0"
+                                        "</target></segment></unit></file></xliff>");
+    const std::string po = dir.write("c.po",
+                                     "# translated\nmsgctxt \"find\"\nmsgid \"x\"\nmsgstr \"found\"\n\n"
+                                     "msgctxt \"IDS_C\"\nmsgid \"x\"\nmsgstr \"c\"\n");
+    test::RecordingFeedback feedback;
+    processDrop({str, xliff, po}, table, cmp, feedback);
+    EXPECT_EQ(test::rowLines(table), (Lines{"   1|全置|IDS_A|\x90\x56|a", "   2|同一|IDS_B|b|",
+                                            "   3|部置|MSG|found me|find me", "   4|追加|IDS_C|c|"}));
+    EXPECT_FAILURE(
+        processDrop({str, dir.write("d.xlf", "<?xml version=\"1.0\"?><html/>")}, table, cmp, feedback),
+        "XLIFF ファイルではありません (最初の要素が <html> です)");
+}
+
 TEST_F(DropProcessingTest, FileThatCannotBeReadEndsTheDropWithTheTableUntouched)
 {
     RowTable table(cp);

@@ -79,27 +79,40 @@ Outcome mergeUnderLimit(const std::string& drop, std::size_t headroom)
     return kept ? kFailedAndKept : kTableChanged;
 }
 
-// A log dropped by mistake whose every line becomes a find text needs more memory than the
-// process may take: the merge ends with the out-of-memory message and the table as it was,
-// and the process lives on.
+std::string tinyPoMessages(std::size_t count)
+{
+    std::string po;
+    for (std::size_t i = 0; i < count; ++i) {
+        po += "msgctxt \"IDS_" + std::to_string(i) + "\"\nmsgid \"x\"\nmsgstr \"y\"\n\n";
+    }
+    return po;
+}
+
+// A log dropped by mistake whose every line becomes a find text, and a PO file whose parsed
+// messages take many times its size (its parser would end the process when an allocation
+// failed), need more memory than the process may take: the merge ends with the out-of-memory
+// message and the table as it was, and the process lives on.
 TEST(MemoryLimit, MergeBeyondTheAddressSpaceLimitFailsAndKeepsTheTable)
 {
     if (kSanitized) {
         GTEST_SKIP() << "an address-space limit does not work under the sanitizers";
     }
     const test::TempDir dir;
-    const std::string drop = dir.write("log.txt", logLines(std::size_t{8} << 20));
-
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::_exit(mergeUnderLimit(drop, std::size_t{48} << 20));
+    const std::string drops[] = {dir.write("log.txt", logLines(std::size_t{8} << 20)),
+                                 dir.write("messages.po", tinyPoMessages(200'000))};
+    for (const std::string& drop : drops) {
+        SCOPED_TRACE(drop);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::_exit(mergeUnderLimit(drop, std::size_t{48} << 20));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), kFailedAndKept)
+            << "1: ended by the parser, 2: no failure, 3: another message, 4: the table changed";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), kFailedAndKept)
-        << "2: no failure, 3: another message, 4: the table changed";
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ std::string decodeFile(FuzzedDataProvider& input)
 {
     const bool str = input.ConsumeBool();
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 6);
-    std::string file = str ? "TXT\r\n" + strCountLine(count) + "\r\n" : "";
+    // A delimited file begins with a comment line, so that no ID makes it look like XLIFF or PO.
+    std::string file = str ? "TXT\r\n" + strCountLine(count) + "\r\n" : "// delimited\r\n";
     for (std::size_t i = 0; i < count; ++i) {
         const std::string id = fuzz::tokenText(input, 8);
         const std::string text = fuzz::tokenText(input, 8);

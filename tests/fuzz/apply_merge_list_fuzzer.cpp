@@ -5,7 +5,8 @@
 // string entry names is replaced in part, and restoring undoes the merge. Where the order of
 // the pairs is fully defined, the rows must also equal those of a plain merge done step by
 // step, one row and one entry at a time. Fuzzing builds scan tables of two rows or more on a
-// second thread, so these short inputs also reach the threaded partial replacement.
+// second thread, so these short inputs also reach the threaded partial replacement. Inputs
+// whose pairs would grow a text past kLongestResult are passed over.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -21,37 +22,19 @@
 #include "fuzz_support.h"
 #include "merge/apply_merge_list.h"
 #include "merge/restore_rows.h"
+#include "merge_input.h"
 #include "platform/feedback.h"
 #include "platform/text_comparison.h"
 #include "replace_one_by_one.h"
 #include "table/row_table.h"
-#include "token_text.h"
 
 namespace {
 
 using namespace quillane;
 
-// Rows as an earlier load, merges, deletes and sorts may have left them: any status and
-// previous text, some selected, unique row numbers in any order (also across 9999 -> 10000,
-// where the text order of the numbers differs from their value order).
-RowTable decodeTable(FuzzedDataProvider& input, const CodePage& codePage)
-{
-    RowTable table(codePage);
-    const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 12);
-    const std::int32_t firstNumber = input.ConsumeBool() ? 9995 : 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string id = fuzz::tokenText(input);
-        Row& row = table.append(std::move(id), fuzz::tokenText(input));
-        row.previous = fuzz::tokenText(input);
-        row.status = static_cast<RowStatus>(input.ConsumeIntegralInRange<int>(0, 4));
-        row.selected = input.ConsumeBool();
-        row.number = firstNumber + static_cast<std::int32_t>(i);
-    }
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        std::swap(table.at(i), table.at(input.ConsumeIntegralInRange<std::size_t>(i, count - 1)));
-    }
-    return table;
-}
+// Texts the pairs make stay this short: the target runs the merge, a plain merge and two
+// restores under the sanitizers, each in time proportional to the texts.
+constexpr std::size_t kLongestResult = 4096;
 
 // The order of the merge's first step: by row number as its "%4d" text, byte by byte, so that
 // "10000" comes before "9995". The numbers are unique, so the order is fully defined.
@@ -68,16 +51,6 @@ RowTable sortedByRowNumber(const RowTable& table)
     RowTable sorted = table;
     sorted.swapRows(rows);
     return sorted;
-}
-
-EntryList decodeList(FuzzedDataProvider& input)
-{
-    EntryList list;
-    const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 12);
-    for (std::size_t i = 0; i < count; ++i) {
-        list.append(fuzz::tokenText(input) + "=" + fuzz::tokenText(input));
-    }
-    return list;
 }
 
 bool isStringEntry(std::string_view id)
@@ -300,10 +273,13 @@ struct ExpectedMerge {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const CodePage& codePage = fuzz::codePageFor(input.ConsumeIntegral<std::uint8_t>());
-    const TextComparison& comparison = fuzz::comparisonFor(codePage);
-    RowTable table = decodeTable(input, codePage);
-    const EntryList list = decodeList(input);
+    fuzz::MergeInput merge = fuzz::decodeMergeInput(input);
+    if (!fuzz::resultsStayWithin(merge, kLongestResult)) {
+        return -1;  // not added to the corpus
+    }
+    const TextComparison& comparison = merge.comparison;
+    RowTable& table = merge.table;
+    const EntryList& list = merge.list;
 
     const RowTable before = sortedByRowNumber(table);
     EntryList combined = list;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -95,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RowTable table(codePage);
     const std::size_t count = input.ConsumeIntegralInRange<std::size_t>(0, 24);
     for (std::size_t i = 0; i < count; ++i) {
-        Row& row = table.append(fuzz::tokenText(input), fuzz::tokenText(input));
+        // The ID first, in a statement of its own: the order in which a call's arguments are
+        // worked out is the compiler's choice.
+        std::string id = fuzz::tokenText(input);
+        Row& row = table.append(std::move(id), fuzz::tokenText(input));
         row.previous = fuzz::tokenText(input);
         row.status = static_cast<RowStatus>(input.ConsumeIntegralInRange<int>(0, 4));
         row.selected = input.ConsumeBool();

@@ -4,9 +4,11 @@
 // became an added row, a changed row keeps its former text as previous text, no row that a
 // string entry names is replaced in part, and restoring undoes the merge. Where the order of
 // the pairs is fully defined, the rows must also equal those of a plain merge done step by
-// step, one row and one entry at a time. Fuzzing builds scan tables of two rows or more on a
-// second thread, so these short inputs also reach the threaded partial replacement. Inputs
-// whose pairs would grow a text past kLongestResult are passed over.
+// step, one row and one entry at a time. First, though, the merge fails at a yield that the
+// input chooses, with a stop or with memory running out, and must leave the table exactly as
+// it was. Fuzzing builds scan tables of two rows or more on a second thread, so these short
+// inputs also reach the threaded partial replacement, and its failures while the second thread
+// scans. Inputs whose pairs would grow a text past kLongestResult are passed over.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "merge/apply_merge_list.h"
 #include "merge/restore_rows.h"
 #include "merge_input.h"
+#include "platform/failure.h"
 #include "platform/feedback.h"
 #include "platform/text_comparison.h"
 #include "replace_one_by_one.h"
@@ -91,6 +95,7 @@ std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryLi
     std::vector<bool> taken(list.count(), false);
     for (Row& row : rows) {
         row.status = RowStatus::None;
+        row.findings = 0;
         for (std::size_t entry : stringEntries) {
             if (taken[entry] || !comparison.equalIgnoringCase(list.idAt(entry), row.id)) {
                 continue;
@@ -136,13 +141,31 @@ std::optional<std::vector<Row>> plainMerge(const RowTable& sorted, const EntryLi
 bool sameRows(const std::vector<Row>& a, const std::vector<Row>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Row& x, const Row& y) {
-        return x.number == y.number && x.status == y.status && x.selected == y.selected && x.id == y.id &&
-               x.text == y.text && x.previous == y.previous;
+        return x.number == y.number && x.status == y.status && x.findings == y.findings &&
+               x.selected == y.selected && x.id == y.id && x.text == y.text && x.previous == y.previous;
     });
 }
 
+// What the merge showed; with a failing yield N, the merge's Nth yield fails, as a termination
+// signal or memory running out at that point would end it.
 class CountingFeedback : public SilentFeedback {
 public:
+    CountingFeedback() = default;
+    CountingFeedback(int failingYield, bool outOfMemory)
+        : m_failingYield(failingYield), m_outOfMemory(outOfMemory)
+    {
+    }
+
+    void yield() override
+    {
+        if (++m_yields != m_failingYield) {
+            return;
+        }
+        if (m_outOfMemory) {
+            throw std::bad_alloc();
+        }
+        throw Failure("stopped");
+    }
     void showProgress() override { m_visible = true; }
     void hideProgress() override { m_visible = false; }
     void setStatus(std::string_view label, std::string_view item) override
@@ -154,6 +177,11 @@ public:
     bool m_visible = false;
     std::string m_status;
     int m_beeps = 0;
+
+private:
+    int m_yields = 0;
+    int m_failingYield = 0;
+    bool m_outOfMemory = false;
 };
 
 struct ExpectedMerge {
@@ -200,7 +228,8 @@ struct ExpectedMerge {
         for (std::size_t i = 0; i < old; ++i) {
             const Row& was = before.at(i);
             const Row& row = after.at(i);
-            FUZZ_CHECK(row.number == was.number && row.id == was.id && row.selected == was.selected);
+            FUZZ_CHECK(row.number == was.number && row.id == was.id && row.selected == was.selected &&
+                       row.findings == 0);
             switch (row.status) {
                 case RowStatus::None:
                     FUZZ_CHECK(row.text == was.text && row.previous == was.previous);
@@ -281,15 +310,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RowTable& table = merge.table;
     const EntryList& list = merge.list;
 
+    // A failure at the merge's Nth yield, N chosen by the input (none for 0). A merge applies
+    // wholly or not at all: after a failure the table is as it was, and merges as it would have.
+    const int failingYield = input.ConsumeIntegralInRange<int>(0, 64);
+    const bool outOfMemory = input.ConsumeBool();
+    const RowTable original = table;
     const RowTable before = sortedByRowNumber(table);
     EntryList combined = list;
+    CountingFeedback failing(failingYield, outOfMemory);
+    std::optional<MergeCounts> counts;
+    try {
+        counts = applyMergeList(combined, table, comparison, failing);
+    } catch (const std::bad_alloc&) {
+        FUZZ_CHECK(outOfMemory);
+    } catch (const Failure&) {
+        FUZZ_CHECK(!outOfMemory);
+    }
+    FUZZ_CHECK(!failing.m_visible && !table.isUpdating() && failing.m_beeps == 1);
     CountingFeedback feedback;
-    const MergeCounts counts = applyMergeList(combined, table, comparison, feedback);
+    if (counts) {
+        FUZZ_CHECK(failing.m_status == formatResultLine(*counts));
+    } else {
+        FUZZ_CHECK(sameRows(table.rows(), original.rows()) && !startsWithBytes(failing.m_status, "読込："));
+        combined = list;
+        counts = applyMergeList(combined, table, comparison, feedback);
+        FUZZ_CHECK(!feedback.m_visible && !table.isUpdating() && feedback.m_beeps == 1);
+        FUZZ_CHECK(feedback.m_status == formatResultLine(*counts));
+    }
 
-    FUZZ_CHECK(!feedback.m_visible && !table.isUpdating() && feedback.m_beeps == 1);
-    FUZZ_CHECK(feedback.m_status == formatResultLine(counts));
     const ExpectedMerge check{before, list, comparison};
-    check.merged(table, counts);
+    check.merged(table, *counts);
     if (const auto expected = plainMerge(before, list, comparison)) {
         FUZZ_CHECK(sameRows(table.rows(), *expected));
     }

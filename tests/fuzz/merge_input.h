@@ -30,9 +30,9 @@ struct MergeInput {
     EntryList list;
 };
 
-// Rows as an earlier load, merges, deletes and sorts may have left them: any status and
-// previous text, some selected, unique row numbers in any order (also across 9999 -> 10000,
-// where the text order of the numbers differs from their value order).
+// Rows as an earlier load, merges, reviews, deletes and sorts may have left them: any status,
+// findings and previous text, some selected, unique row numbers in any order (also across
+// 9999 -> 10000, where the text order of the numbers differs from their value order).
 inline RowTable decodeTable(FuzzedDataProvider& input, const CodePage& codePage)
 {
     RowTable table(codePage);
@@ -43,6 +43,7 @@ inline RowTable decodeTable(FuzzedDataProvider& input, const CodePage& codePage)
         Row& row = table.append(std::move(id), tokenText(input));
         row.previous = tokenText(input);
         row.status = static_cast<RowStatus>(input.ConsumeIntegralInRange<int>(0, 4));
+        row.findings = input.ConsumeIntegral<std::uint8_t>();
         row.selected = input.ConsumeBool();
         row.number = firstNumber + static_cast<std::int32_t>(i);
     }

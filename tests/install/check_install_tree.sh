@@ -27,7 +27,8 @@ files)
               share/applications/quillane.desktop share/metainfo/org.quillane.Quillane.metainfo.xml
               share/icons/hicolor/scalable/apps/quillane.svg
               share/man/man1/quillane.1.gz share/man/man1/quillane-cli.1.gz
-              share/doc/quillane/README.md share/doc/quillane/copyright share/doc/quillane/docs/screenshot.png)
+              share/doc/quillane/README.md share/doc/quillane/copyright share/doc/quillane/changelog.gz
+              share/doc/quillane/docs/screenshot.png)
     for size in 16 22 24 32 48 64 128 256; do
         expected+=(share/icons/hicolor/${size}x${size}/apps/quillane.png)
     done

@@ -3,8 +3,8 @@
 # Installs the build into a fresh folder and checks what a desktop finds there.
 # Usage: check_install_tree.sh BUILD_DIR PREFIX files|validate
 #   files     every file that the install rules promise is there, and nothing is empty
-#   validate  the desktop entry, the AppStream metainfo and the manual pages pass their
-#             validators; exit 77 (skipped) when a validator is not installed
+#   validate  the desktop entry, the AppStream metainfo and the manual pages (English and
+#             Japanese) pass their validators; exit 77 (skipped) when a validator is not installed
 set -euo pipefail
 build=$1 prefix=$2 check=$3
 
@@ -27,6 +27,7 @@ files)
               share/applications/quillane.desktop share/metainfo/org.quillane.Quillane.metainfo.xml
               share/icons/hicolor/scalable/apps/quillane.svg
               share/man/man1/quillane.1.gz share/man/man1/quillane-cli.1.gz
+              share/man/ja/man1/quillane.1.gz share/man/ja/man1/quillane-cli.1.gz
               share/doc/quillane/README.md share/doc/quillane/copyright share/doc/quillane/changelog.gz
               share/doc/quillane/docs/screenshot.png)
     for size in 16 22 24 32 48 64 128 256; do
@@ -47,8 +48,9 @@ files)
 validate)
     desktop-file-validate share/applications/quillane.desktop
     appstreamcli validate --no-net share/metainfo/*.metainfo.xml
-    # man prints every roff warning on stderr; a page is clean when it prints none.
-    for page in share/man/man1/*.1.gz; do
+    # man prints every roff warning on stderr; a page is clean when it prints none. man sets a page
+    # in Japanese (breaking lines between any two characters) by its folder, ja/.
+    for page in share/man/man1/*.1.gz share/man/ja/man1/*.1.gz; do
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
         if [[ -n $warnings ]]; then
             echo "$page: $warnings"

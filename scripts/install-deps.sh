@@ -6,10 +6,10 @@
 # Usage: scripts/install-deps.sh [--test] [--bench]
 #   --test   also what the tests need: clang for the sanitizer and fuzz builds, Google Benchmark
 #            and the diff library that a benchmark measures against (the benchmarks are built, not
-#            run), the validators of the desktop and metainfo files, and what `cpack -G DEB` needs
-#            to find the package's dependencies, strace and python3 for the loops that make
-#            each file call fail in turn, and gettext's tools that write the PO files the import
-#            is tested on
+#            run), the validators of the desktop and metainfo files, what `cpack -G DEB` needs
+#            to find the package's dependencies, Debian's checkers of a package (lintian,
+#            hardening-check from devscripts), strace and python3 for the loops that make each file
+#            call fail in turn, and gettext's tools that write the PO files the import is tested on
 #   --bench  also what measuring needs: Google Benchmark, the diff library, hyperfine, python3 for
 #            bench/make_tables.py
 set -euo pipefail
@@ -19,7 +19,7 @@ packages=(cmake make g++ pkg-config libicu-dev libgettextpo-dev libxml2-dev qt6-
 for option in "$@"; do
     case $option in
         --test) packages+=(clang-14 clang-format libclang-rt-14-dev libbenchmark-dev libdtl-dev desktop-file-utils
-                       appstream man-db dpkg-dev file strace python3 gettext) ;;
+                       appstream man-db dpkg-dev file lintian devscripts strace python3 gettext) ;;
         --bench) packages+=(libbenchmark-dev libdtl-dev hyperfine python3) ;;
         *) echo "usage: $0 [--test] [--bench]" >&2; exit 2 ;;
     esac

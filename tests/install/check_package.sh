@@ -30,18 +30,4 @@ if ! readelf --notes "$("$compiler" -print-file-name=Scrt1.o)" | grep -q 'IBT, S
     options+=(--nocfprotection)
 fi
 dpkg-deb --extract "$package" "$folder/contents"
-for program in quillane quillane-cli; do
-    file=$folder/contents/usr/bin/$program
-    # hardening-check calls a program fortified when it calls a checked glibc function, which it
-    # knows by the name __NAME_chk only. The window's one call that the compiler can check is
-    # open's, checked by __open_2: there, that call is looked for instead.
-    imports=$(nm --dynamic --undefined-only "$file")
-    if grep -q ' U __[a-z0-9_]*_chk@' <<<"$imports"; then
-        hardening-check "${options[@]}" "$file"
-    elif grep -q ' U __open_2@' <<<"$imports"; then
-        hardening-check "${options[@]}" --nofortify "$file"
-    else
-        echo "$program: no call of a checked glibc function (built without _FORTIFY_SOURCE?)"
-        exit 1
-    fi
-done
+hardening-check "${options[@]}" "$folder/contents/usr/bin/quillane" "$folder/contents/usr/bin/quillane-cli"

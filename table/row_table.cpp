@@ -249,12 +249,13 @@ void RowTable::removeRowsFrom(std::size_t position) noexcept
 void RowTable::clickColumn(Column column)
 {
     BatchedUpdate update(*this);
-    if (m_clickedKey && m_clickedKey->column == column) {
-        m_clickedKey->direction = opposite(m_clickedKey->direction);
-    } else {
-        m_clickedKey = SortKey{column, SortDirection::Ascending};
-    }
-    sortByKey(*m_clickedKey);
+    const SortKey key = m_clickedKey && m_clickedKey->column == column
+                            ? SortKey{column, opposite(m_clickedKey->direction)}
+                            : SortKey{column, SortDirection::Ascending};
+    // Kept only once the rows are sorted: after a sort that failed, the next click on the
+    // header sorts the way this one meant to.
+    sortByKey(key);
+    m_clickedKey = key;
 }
 
 void RowTable::beginUpdate()

@@ -84,10 +84,11 @@ void loadTable(const std::string& path, RowTable& table, const CodePage& codePag
         feedback.setStatus("データの読込：", row.id);
         feedback.yield();
     }
-    table.swapRows(rows);
-
+    // The rows are swapped in last, as nothing can fail: a status line that could not be
+    // shown for want of memory leaves the table as it was, as any other failure does.
     feedback.beep();
-    feedback.setStatus("読込件数：" + std::to_string(table.count()));
+    feedback.setStatus("読込件数：" + std::to_string(rows.size()));
+    table.swapRows(rows);
 }
 
 void saveTable(const std::string& path, const RowTable& table, Feedback& feedback)

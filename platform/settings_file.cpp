@@ -231,7 +231,11 @@ std::string SettingsFile::read(std::string_view section, std::string_view key,
         }
         std::string content = readWholeFile(m_path);
         return readSettingsValue(content, section, key, defaultValue);
-    } catch (const std::exception&) {
+    } catch (const std::exception& caught) {
+        // The file may well hold a value: running out of memory is told as such.
+        if (failureMessage(caught) == kOutOfMemoryMessage) {
+            throw;
+        }
         return std::string(defaultValue);
     }
 }

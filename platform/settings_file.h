@@ -6,13 +6,13 @@
 
 namespace quillane {
 
-// An initialization file of "[Section]" lines and "key=value" lines. Reading never fails: a
-// missing, unreadable or damaged file gives the default. Writing a key replaces its line where
-// it stands (or adds it at the end of its section, or adds the section at the end) and keeps
-// every other byte of the file; the file is created when missing. Keys and sections are
-// matched ignoring ASCII letter case, as initialization files always were. Values are read
-// trimmed, without surrounding double quotes; a value is written as one line (line breaks in
-// it are dropped).
+// An initialization file of "[Section]" lines and "key=value" lines. Reading fails only for
+// want of memory: a missing, unreadable or damaged file gives the default. Writing a key
+// replaces its line where it stands (or adds it at the end of its section, or adds the
+// section at the end) and keeps every other byte of the file; the file is created when
+// missing. Keys and sections are matched ignoring ASCII letter case, as initialization files
+// always were. Values are read trimmed, without surrounding double quotes; a value is written
+// as one line (line breaks in it are dropped).
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);

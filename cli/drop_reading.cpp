@@ -2,6 +2,8 @@
 #include "cli/drop_reading.h"
 
 #include <exception>
+#include <memory>
+#include <system_error>
 #include <utility>
 
 #include "cli/failure_naming.h"
@@ -27,17 +29,25 @@ DropReading::DropReading(std::vector<std::string> paths, int codePageNumber)
 {
     std::promise<EntryList> promise;
     m_combined = promise.get_future();
-    m_thread =
-        std::thread([paths = std::move(paths), codePageNumber, promise = std::move(promise)]() mutable {
-            try {
-                const CodePage codePage(codePageNumber);
-                const TextComparison comparison(codePage);
-                SilentFeedback feedback;
-                promise.set_value(readDrop(paths, comparison, feedback));
-            } catch (...) {
-                promise.set_exception(std::current_exception());
-            }
-        });
+    auto work = [paths = std::move(paths), codePageNumber, promise = std::move(promise)]() mutable {
+        try {
+            const CodePage codePage(codePageNumber);
+            const TextComparison comparison(codePage);
+            SilentFeedback feedback;
+            promise.set_value(readDrop(paths, comparison, feedback));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    };
+    // Shared with the thread, so that the work is still here when no thread could be started.
+    const auto read = std::make_shared<decltype(work)>(std::move(work));
+    try {
+        m_thread = std::thread([read] { (*read)(); });
+    } catch (const std::system_error&) {
+        // No thread could be started (the system's limit on threads, or no memory for its
+        // stack): the drop is read here, before the table.
+        (*read)();
+    }
 }
 
 DropReading::~DropReading()
@@ -52,7 +62,9 @@ EntryList DropReading::combined()
     // The thread lets go of the list, or of the failure, before it ends: once it has ended,
     // this thread alone holds them.
     m_combined.wait();
-    m_thread.join();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
     return m_combined.get();
 }
 

@@ -21,7 +21,7 @@ EntryList readDrop(const std::vector<std::string>& paths, const TextComparison& 
 
 // The dropped files do not depend on the table: they are read and combined on a second core
 // while the table loads, with a code page and comparison of their own (those are not shared
-// between threads).
+// between threads). When no thread can be started, the constructor reads them itself.
 class DropReading {
 public:
     DropReading(std::vector<std::string> paths, int codePageNumber);

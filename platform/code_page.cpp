@@ -12,6 +12,7 @@
 
 #include "platform/byte_run.h"
 #include "platform/failure.h"
+#include "platform/icu_memory.h"
 #include "platform/text_length.h"
 
 namespace quillane {
@@ -47,7 +48,9 @@ UConverter* openConverter(int number)
             return converter;
         }
         ucnv_close(converter);
+        throwIfOutOfMemory(error);
     }
+    throwIfIcuDataRanOutOfMemory();
     return nullptr;
 }
 
@@ -55,6 +58,7 @@ UConverter* openConverter(int number)
 // substituted, only a fault of their own. Never an empty or shortened text instead.
 void throwOnConversionError(UErrorCode error)
 {
+    throwIfOutOfMemory(error);
     if (U_FAILURE(error)) {
         throw Failure(std::string("文字コードを変換できません (") + u_errorName(error) + ")");
     }

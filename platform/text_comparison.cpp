@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/failure.h"
 #include "platform/feedback.h"
+#include "platform/icu_memory.h"
 
 namespace quillane {
 
@@ -49,7 +50,14 @@ TextComparison::TextComparison(const CodePage& codePage, const std::string& loca
     : m_codePage(codePage), m_identity(newIdentity())
 {
     UErrorCode error = U_ZERO_ERROR;
+    if (locale.empty()) {
+        // ICU takes its default locale from the environment at its first use, and crashes
+        // when it cannot allocate it there; set here, the failure is told.
+        uloc_setDefault(nullptr, &error);
+        throwIfOutOfMemory(error);
+    }
     m_collator = ucol_open(locale.empty() ? uloc_getDefault() : locale.c_str(), &error);
+    throwIfOutOfMemory(error);
     if (U_FAILURE(error)) {
         throw Failure("照合順序を用意できません");
     }
@@ -261,6 +269,9 @@ std::string TextComparison::collationKey(std::string_view text) const
         const int32_t size =
             ucol_getSortKey(m_collator, reinterpret_cast<const UChar*>(utf16.data()), length,
                             reinterpret_cast<std::uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+        if (size == 0) {
+            throw std::bad_alloc();  // a key has at least its final zero byte: ICU ran out of memory
+        }
         if (static_cast<std::size_t>(size) <= key.size()) {
             key.resize(static_cast<std::size_t>(size));  // its last byte is its only zero byte
             break;
@@ -273,8 +284,10 @@ std::string TextComparison::collationKey(std::string_view text) const
 int TextComparison::compareFolded(std::string_view a, std::string_view b) const
 {
     UErrorCode error = U_ZERO_ERROR;
-    switch (ucol_strcollUTF8(m_collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                             static_cast<int32_t>(b.size()), &error)) {
+    const UCollationResult order = ucol_strcollUTF8(m_collator, a.data(), static_cast<int32_t>(a.size()),
+                                                    b.data(), static_cast<int32_t>(b.size()), &error);
+    throwIfOutOfMemory(error);  // not "equal", which would order by the bytes
+    switch (order) {
         case UCOL_LESS:
             return -1;
         case UCOL_GREATER:

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "cli/commands.h"
 #include "cli/exit_without_freeing.h"
@@ -11,6 +12,7 @@
 #include "cli/standard_output.h"
 #include "platform/code_page.h"
 #include "platform/failure.h"
+#include "startup/icu_allocation.h"
 #include "startup/malloc_tuning.h"
 
 namespace {
@@ -39,15 +41,14 @@ int main(int argc, char** argv)
     // A write to a pipe whose reader has gone then fails with its message, as any failed write,
     // instead of ending the process by a signal.
     std::signal(SIGPIPE, SIG_IGN);
-    Options options;
+    // Reading the arguments allocates too: running out of memory there is told as anywhere.
     try {
-        options = parseArguments(argc, argv);
+        static const std::string icuFailureReport = failureReportText(kOutOfMemoryMessage) + '\n';
+        endProcessWhenIcuRunsOutOfMemory(icuFailureReport.c_str());
+        return run(parseArguments(argc, argv));
     } catch (const UsageError& error) {
         std::cerr << "quillane-cli: " << error.message << "\n\n" << usageText();
         return 2;
-    }
-    try {
-        return run(options);
     } catch (const std::exception& error) {
         std::cerr << failureReportText(failureMessage(error)) << '\n';
     }

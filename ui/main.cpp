@@ -7,8 +7,11 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <exception>
 
+#include "platform/failure.h"
 #include "startup/malloc_tuning.h"
+#include "ui/failure_report.h"
 #include "ui/japanese_fonts.h"
 #include "ui/main_window.h"
 #include "ui/window_application.h"
@@ -35,6 +38,13 @@ int main(int argc, char** argv)
         application.installTranslator(&qtTexts);
     }
 
-    quillane::MainWindow window(quillane::WindowSetup::forProgram());
-    return application.run(window);
+    // Before the window is shown (its settings read, say) no failure box can be answered.
+    try {
+        quillane::MainWindow window(quillane::WindowSetup::forProgram());
+        return application.run(window);
+    } catch (const std::exception& failure) {
+        quillane::printFailure(
+            QString::fromStdString(quillane::failureReportText(quillane::failureMessage(failure))));
+    }
+    return 1;
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <memory>
 
 namespace quillane {
 
@@ -127,13 +128,17 @@ void forEachStaleTemporaryFile(int folder, std::string_view forName, std::string
     if (listing < 0) {
         return;
     }
-    DIR* entries = ::fdopendir(listing);
+    // Closed however the loop ends: what it allocates may fail.
+    struct CloseListing {
+        void operator()(DIR* entries) const { ::closedir(entries); }
+    };
+    const std::unique_ptr<DIR, CloseListing> entries(::fdopendir(listing));
     if (entries == nullptr) {
         ::close(listing);
         return;
     }
     const std::string prefix = namePrefix(folder, forName, kind);
-    while (const dirent* entry = ::readdir(entries)) {
+    while (const dirent* entry = ::readdir(entries.get())) {
         const std::string_view name = entry->d_name;
         if (name.size() != prefix.size() + kRandomLength || !name.starts_with(prefix)) {
             continue;
@@ -146,7 +151,6 @@ void forEachStaleTemporaryFile(int folder, std::string_view forName, std::string
             handle(file.get(), entry->d_name);
         }
     }
-    ::closedir(entries);
 }
 
 void removeStaleTemporaryFiles(int folder, std::string_view forName, std::string_view kind)

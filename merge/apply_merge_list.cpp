@@ -242,16 +242,17 @@ int compareReplacementPairs(const ReplacementPair& first, const ReplacementPair&
 // The table is updated in one batch. Whatever happens, the merge ends with a beep, the progress
 // hidden and the batch closed, in that order. A merge that got through then shows its result
 // line; a failure (or a stop) first undoes what the merge did, once the passes have ended and
-// with them the scan's second thread, and then goes on to the caller.
+// with them the scan's second thread, and then goes on to the caller. A result line that cannot
+// be shown for want of memory fails the merge too, which is then undone in a batch of its own.
 MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextComparison& comparison,
                            Feedback& feedback)
 {
     MergeCounts counts;
     std::exception_ptr failure;
+    MergeJournal journal(table);
     {
         BatchedUpdate update(table);
         ProgressShown progress(feedback);
-        MergeJournal journal(table);
         try {
             MergePasses(combined, table, comparison, feedback, counts, journal).run();
         } catch (...) {
@@ -263,7 +264,13 @@ MergeCounts applyMergeList(EntryList& combined, RowTable& table, const TextCompa
     if (failure) {
         std::rethrow_exception(failure);
     }
-    feedback.setStatus(formatResultLine(counts));
+    try {
+        feedback.setStatus(formatResultLine(counts));
+    } catch (...) {
+        const BatchedUpdate update(table);
+        journal.undo(table);
+        throw;
+    }
     return counts;
 }
 

@@ -62,14 +62,11 @@ protected:
         };
         const auto merge = [&] { applyMergeList(entries, *table, m_comparison, m_feedback); };
         prepare();
+        const std::vector<std::string> before = test::tableState(*table);
         merge();
         const std::vector<std::string> merged = test::tableState(*table);
         const auto check = [&](const FailedRun& run) {
-            if (run.message) {
-                EXPECT_TRUE(test::failedWithTheMemoryMessage(run));
-            } else {
-                EXPECT_EQ(test::tableState(*table), merged);
-            }
+            EXPECT_TRUE(test::endedAsItMust(run, test::tableState(*table), before, merged));
             EXPECT_TRUE(test::operationEnded(m_feedback, *table, 1));
         };
         if (samples == 0) {

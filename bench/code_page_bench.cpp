@@ -2,7 +2,9 @@
 // Making a code page: its tables of which bytes and which double-byte characters come back
 // unchanged from a round trip through UTF-16. Every drop read on its own thread makes one.
 // Then checking the lines of a generated table, whose keywords, blanks, quotes and IDs are
-// runs of ASCII: whether each comes back unchanged, and each as UTF-8.
+// runs of ASCII: whether each comes back unchanged, and each as UTF-8; the Japanese table's
+// lines as UTF-8, looked up in the code page's tables against the plain way through the
+// converter and UTF-16.
 
 #include <benchmark/benchmark.h>
 
@@ -74,5 +76,24 @@ void BM_AsciiToUtf8(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
 }
 BENCHMARK(BM_AsciiToUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_JapaneseToUtf8(benchmark::State& state, bool throughTheConverter)
+{
+    const quillane::CodePage codePage;
+    const std::vector<std::string> lines = tableLines("ja");
+    if (lines.empty()) {
+        state.SkipWithError("no data: run bench/make_tables.py --sizes 100000");
+        return;
+    }
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            benchmark::DoNotOptimize(throughTheConverter ? quillane::utf16ToUtf8(codePage.decode(line))
+                                                         : codePage.toUtf8(line));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+BENCHMARK_CAPTURE(BM_JapaneseToUtf8, tables, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_JapaneseToUtf8, converter, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -81,6 +81,10 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
         throw Failure("コードページ " + std::to_string(number) + " は使えません");
     }
 
+    const UConverterType type = ucnv_getType(m_converter);
+    m_decodesByTable = (type == UCNV_SBCS || type == UCNV_DBCS || type == UCNV_MBCS) &&
+                       ucnv_getMaxCharSize(m_converter) <= 2;
+
     // A byte is a lead byte when the converter, given it alone, waits for more.
     for (int byte = 0; byte < 256; ++byte) {
         ucnv_resetToUnicode(m_converter);
@@ -124,6 +128,9 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
         if (byte < 0x80 && decoded != std::u16string(1, static_cast<char16_t>(byte))) {
             m_asciiCompatible = false;
         }
+        if (decoded.size() == 1) {
+            m_singleUtf8[static_cast<std::size_t>(byte)] = utf8Of(decoded[0]);
+        }
     }
     m_asciiStable = std::all_of(m_byteKind.begin(), m_byteKind.begin() + 0x80,
                                 [](ByteKind kind) { return kind == ByteKind::StableSingle; });
@@ -131,6 +138,9 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
     // and encode, which would allocate two strings for each: a quarter of the time it takes
     // to make code page 932, which every run of the command line does.
     m_stablePair.assign(65536, 0);
+    if (m_decodesByTable && m_leadBytes.any()) {
+        m_pairUtf8.assign(65536, Utf8Character{});
+    }
     for (int lead = 0; lead < 256; ++lead) {
         if (!m_leadBytes[lead]) {
             continue;
@@ -151,8 +161,33 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
             if (character != u'?' && static_cast<unsigned>(trail) < m_lowestTrailByte) {
                 m_lowestTrailByte = static_cast<unsigned>(trail);
             }
+            if (!m_pairUtf8.empty()) {
+                m_pairUtf8[static_cast<std::size_t>(lead * 256 + trail)] = utf8Of(character);
+            }
         }
     }
+}
+
+// The UTF-8 of one UTF-16 unit that is a character of its own; none for a surrogate.
+CodePage::Utf8Character CodePage::utf8Of(char16_t unit)
+{
+    Utf8Character character;
+    if (U16_IS_SURROGATE(unit)) {
+        return character;
+    }
+    const auto byte = [](unsigned value) { return static_cast<char>(value); };
+    if (unit < 0x80) {
+        character.length = 1;
+        character.bytes = {byte(unit), 0, 0};
+    } else if (unit < 0x800) {
+        character.length = 2;
+        character.bytes = {byte(0xC0 | (unit >> 6)), byte(0x80 | (unit & 0x3F)), 0};
+    } else {
+        character.length = 3;
+        character.bytes = {byte(0xE0 | (unit >> 12)), byte(0x80 | ((unit >> 6) & 0x3F)),
+                           byte(0x80 | (unit & 0x3F))};
+    }
+    return character;
 }
 
 CodePage::~CodePage()
@@ -230,7 +265,36 @@ std::string CodePage::toUtf8(std::string_view bytes) const
     if (ascii) {
         return std::string(bytes);
     }
+    std::string result;
+    if (m_decodesByTable && appendUtf8ByTable(bytes, result)) {
+        return result;
+    }
     return utf16ToUtf8(decode(bytes));
+}
+
+bool CodePage::appendUtf8ByTable(std::string_view bytes, std::string& out) const
+{
+    ensureTextLength(bytes.size());
+    out.reserve(out.size() + bytes.size() + bytes.size() / 2);  // what a text of pairs takes
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char byte = data[i];
+        const Utf8Character* character = &m_singleUtf8[byte];
+        if (m_leadBytes[byte]) {
+            if (i + 1 == size) {
+                return false;
+            }
+            character = &m_pairUtf8[byte * 256u + data[i + 1]];
+            ++i;
+        }
+        if (character->length == 0) {
+            return false;
+        }
+        out.append(character->bytes.data(), character->length);
+        ++i;
+    }
+    return true;
 }
 
 std::string utf16ToUtf8(std::u16string_view text)

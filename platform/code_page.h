@@ -71,12 +71,31 @@ public:
     bool isAsciiCompatible() const { return m_asciiCompatible; }
 
 private:
+    // A character's UTF-8 as the converter decodes it; length 0 where only the converter can
+    // tell (a byte or pair that gives more or less than one character of the BMP).
+    struct Utf8Character {
+        std::uint8_t length = 0;
+        std::array<char, 3> bytes{};
+    };
+    static Utf8Character utf8Of(char16_t unit);
+    // Appends the UTF-8 of `bytes` from the tables; false, with `out` unfinished, at a
+    // character that only the converter can decode.
+    bool appendUtf8ByTable(std::string_view bytes, std::string& out) const;
+
     int m_number;
     UConverter* m_converter = nullptr;
     std::bitset<256> m_leadBytes;
     enum class ByteKind : std::uint8_t { StableSingle, UnstableSingle, Lead };
     std::array<ByteKind, 256> m_byteKind{};  // whether a single byte survives a round trip
     std::vector<std::uint8_t> m_stablePair;  // lead*256+trail: 1 when the pair survives
+    // In a code page of one- and two-byte characters that keeps no state, each character
+    // decodes on its own: a text is decoded by looking its characters up, without the
+    // converter's cost for each call.
+    bool m_decodesByTable = false;
+    std::array<Utf8Character, 256> m_singleUtf8{};
+    // lead*256+trail. A pair that the converter turns into one character, or one "?", it takes
+    // whole in any text; one that gives two ("?" and the second byte) is left to it.
+    std::vector<Utf8Character> m_pairUtf8;
     bool m_asciiCompatible = false;
     bool m_asciiStable = false;        // every byte below 0x80 survives a round trip on its own
     unsigned m_lowestTrailByte = 256;  // of any double-byte character

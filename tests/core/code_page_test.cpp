@@ -131,6 +131,35 @@ TEST(CodePage, SurvivesRoundTripAgreesWithDecodingAndEncoding)
     }
 }
 
+// A text decodes to UTF-8 as the converter decodes it, for every text of one and two bytes and
+// for random texts of lead bytes, trail bytes and ASCII, in code pages of single and double
+// bytes: decoding looks characters up in tables where it can.
+TEST(CodePage, ToUtf8AgreesWithTheConverter)
+{
+    for (const int number : {932, 936, 949, 950, 1252, 1251}) {
+        const CodePage cp(number);
+        const auto expectAgrees = [&cp, number](const std::string& text) {
+            ASSERT_EQ(cp.toUtf8(text), utf16ToUtf8(cp.decode(text)))
+                << "code page " << number << ", " << ::testing::PrintToString(text);
+        };
+        for (int first = 0; first < 256; ++first) {
+            expectAgrees(std::string(1, static_cast<char>(first)));
+            for (int second = 0; second < 256; ++second) {
+                expectAgrees(std::string{static_cast<char>(first), static_cast<char>(second)});
+            }
+        }
+        std::mt19937 random(static_cast<unsigned>(number));
+        const std::string bytes = "\x81\x9f\xa1\xe0\xfc\xfe\xff\x80\xa0\x40\x5c\x7b\x7f %&{}\\aZ\t";
+        for (int i = 0; i < 20'000; ++i) {
+            std::string text;
+            for (std::size_t n = random() % 12; n > 0; --n) {
+                text += bytes[random() % bytes.size()];
+            }
+            expectAgrees(text);
+        }
+    }
+}
+
 // The run read eight bytes at a time ends where a byte-by-byte loop ends: one byte outside
 // the range at every place of texts longer than a word, from every start in the first word.
 TEST(ByteRun, EndsWhereAByteLoopEnds)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/byte_run.h"
@@ -276,6 +277,10 @@ bool CodePage::appendUtf8ByTable(std::string_view bytes, std::string& out) const
 {
     ensureTextLength(bytes.size());
     out.reserve(out.size() + bytes.size() + bytes.size() / 2);  // what a text of pairs takes
+    // Each character's three bytes are copied whole into a piece on the stack, and the piece
+    // moves on by its length: no append for each character.
+    char piece[kPieceBytes + 3];
+    std::size_t filled = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     for (std::size_t i = 0; i < size;) {
@@ -291,9 +296,15 @@ bool CodePage::appendUtf8ByTable(std::string_view bytes, std::string& out) const
         if (character->length == 0) {
             return false;
         }
-        out.append(character->bytes.data(), character->length);
+        std::memcpy(piece + filled, character->bytes.data(), character->bytes.size());
+        filled += character->length;
         ++i;
+        if (filled >= kPieceBytes) {
+            out.append(piece, filled);
+            filled = 0;
+        }
     }
+    out.append(piece, filled);
     return true;
 }
 

@@ -32,24 +32,45 @@ std::size_t digitsEnd(std::string_view text, std::size_t at)
 // longer goes first, and when what follows a modifier is no conversion, the next is tried.
 constexpr std::array<std::string_view, 13> kLengthModifiers = {"hh", "h", "ll", "l",   "L",   "q", "j",
                                                                "z",  "Z", "t",  "I64", "I32", "I"};
+
 constexpr std::string_view kConversions = "diouxXeEfFgGaAcCsSpn";
 
-// The end of a length modifier (none tried last) and conversion that start at `at`, or 0.
+// Looked up, not searched: the scanner asks at every "%" and after every modifier.
+constexpr std::array<bool, 256> kIsConversion = [] {
+    std::array<bool, 256> table{};
+    for (const char c : kConversions) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
+bool isConversion(char c)
+{
+    return kIsConversion[static_cast<unsigned char>(c)];
+}
+
+bool isFlag(char c)
+{
+    return c == '-' || c == '+' || c == '#' || c == '0' || c == '\'';
+}
+
+// The end of a length modifier (none tried last) and conversion that start at `at`, or 0. No
+// modifier starts with a conversion's letter.
 std::size_t conversionEnd(std::string_view text, std::size_t at)
 {
-    const auto conversionAt = [&text](std::size_t position) -> std::size_t {
-        return position < text.size() && kConversions.find(text[position]) != std::string_view::npos
-                   ? position + 1
-                   : 0;
-    };
+    if (at >= text.size()) {
+        return 0;
+    }
+    if (isConversion(text[at])) {
+        return at + 1;
+    }
     for (const std::string_view modifier : kLengthModifiers) {
-        if (text.substr(at, modifier.size()) == modifier) {
-            if (const std::size_t end = conversionAt(at + modifier.size())) {
-                return end;
-            }
+        const std::size_t end = at + modifier.size();
+        if (text.substr(at, modifier.size()) == modifier && end < text.size() && isConversion(text[end])) {
+            return end + 1;
         }
     }
-    return conversionAt(at);
+    return 0;
 }
 
 // The end of a printf conversion whose "%" is at `at`, or 0. `positional` tells whether it
@@ -69,7 +90,7 @@ std::size_t printfEnd(std::string_view text, std::size_t at, bool& positional)
             }
             ++p;
         }
-        while (p < text.size() && std::string_view("-+#0'").find(text[p]) != std::string_view::npos) {
+        while (p < text.size() && isFlag(text[p])) {
             ++p;
         }
         if (p < text.size() && text[p] == '*') {

@@ -51,8 +51,9 @@ void BM_ReviewRows(benchmark::State& state)
     }
     const CodePage codePage;
     RowTable& table = mergedTable(codePage, state.range(0));
+    SilentFeedback feedback;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(reviewRows(table, codePage));
+        benchmark::DoNotOptimize(reviewRows(table, codePage, feedback));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -54,7 +54,7 @@ std::unique_ptr<RowTable> benchTable(bool merge)
     if (merge) {
         processDrop({bench::dataFile("drop", kRows), bench::pairsFile()}, *rows, TextComparison(codePage),
                     feedback);
-        reviewRows(*rows, codePage);
+        reviewRows(*rows, codePage, feedback);
     }
     return rows;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/feedback.h"
 #include "review/row_review.h"
 #include "table/row_table.h"
 
@@ -27,17 +28,18 @@ void appendField(std::string& out, std::string_view bytes, const CodePage& codeP
 FindingList reviewAndListFindings(RowTable& table, const CodePage& codePage)
 {
     FindingList list;
-    list.rows =
-        reviewRows(table, codePage, [&list, &codePage](const Row& row, const std::vector<Finding>& findings) {
-            for (const Finding& finding : findings) {
-                appendField(list.lines, row.id, codePage);
-                list.lines += '\t';
-                list.lines += checkName(finding.check);
-                list.lines += '\t';
-                appendField(list.lines, codePage.fromUtf8(finding.detail), codePage);
-                list.lines += "\r\n";
-            }
-        });
+    SilentFeedback feedback;
+    list.rows = reviewRows(table, codePage, feedback,
+                           [&list, &codePage](const Row& row, const std::vector<Finding>& findings) {
+                               for (const Finding& finding : findings) {
+                                   appendField(list.lines, row.id, codePage);
+                                   list.lines += '\t';
+                                   list.lines += checkName(finding.check);
+                                   list.lines += '\t';
+                                   appendField(list.lines, codePage.fromUtf8(finding.detail), codePage);
+                                   list.lines += "\r\n";
+                               }
+                           });
     return list;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/feedback.h"
 #include "review/token_free_bytes.h"
 #include "table/row_table.h"
 
@@ -38,11 +39,17 @@ std::vector<Finding> findingsOfRow(const Row& row, const CodePage& codePage)
     return RowReviewer(codePage).findingsOf(row);
 }
 
-std::size_t reviewRows(RowTable& table, const CodePage& codePage, const FindingsSink& sink)
+std::size_t reviewRows(RowTable& table, const CodePage& codePage, Feedback& feedback,
+                       const FindingsSink& sink)
 {
     const RowReviewer reviewer(codePage);
+    BatchedUpdate update(table);
+    ProgressShown progress(feedback);
+    feedback.setProgressMaximum(static_cast<long long>(table.count()));
     std::size_t rows = 0;
     for (std::size_t i = 0; i < table.count(); ++i) {
+        feedback.yield();
+        feedback.stepProgress();
         Row& row = table.at(i);
         row.findings = 0;
         const std::vector<Finding> findings = reviewer.findingsOf(row);

@@ -12,6 +12,7 @@
 namespace quillane {
 
 class CodePage;
+class Feedback;
 class RowTable;
 struct Row;
 
@@ -43,8 +44,10 @@ using FindingsSink = std::function<void(const Row& row, const std::vector<Findin
 
 // Sets every row's findings after a merge: the failed checks of a reviewed row, none for the
 // others; hands each row with findings to `sink` when there is one. Returns the number of rows
-// with findings.
-std::size_t reviewRows(RowTable& table, const CodePage& codePage, const FindingsSink& sink = {});
+// with findings. A change of the rows as a whole, in the table's update bracket; shows progress
+// and yields at every row, as the merge does.
+std::size_t reviewRows(RowTable& table, const CodePage& codePage, Feedback& feedback,
+                       const FindingsSink& sink = {});
 
 // The number of rows with findings.
 std::size_t rowsWithFindings(const RowTable& table);

@@ -140,9 +140,9 @@ void MainWindow::mergeDroppedFiles(const std::vector<std::string>& paths)
         m_feedback->showStatusLine(statusLine);
         throw;
     }
-    // The rows the merge changed are checked before the list draws them.
-    reviewRows(m_table, m_codePage);
-    showProblemCount();
+    // The rows the merge changed are checked, the window drawn meanwhile; the list and the
+    // count of rows with findings are refreshed when the check ends.
+    reviewRows(m_table, m_codePage, *m_feedback);
 }
 
 void MainWindow::sortByColumn(int column)

@@ -42,7 +42,8 @@ TEST(RowReview, ChecksTheRowsWhoseTextAMergeChanged)
     addRow(table, RowStatus::Added, "%s", "x");
     addRow(table, RowStatus::None, "%s", "x");
 
-    EXPECT_EQ(reviewRows(table, cp), 2u);
+    SilentFeedback feedback;
+    EXPECT_EQ(reviewRows(table, cp, feedback), 2u);
     EXPECT_EQ(table.at(0).findings, checkBit(Check::Format));
     EXPECT_EQ(table.at(1).findings, checkBit(Check::Accelerator) | checkBit(Check::Blank));
     for (std::size_t i = 2; i < table.count(); ++i) {
@@ -62,10 +63,10 @@ TEST(RowReview, FindingsGoWithTheStatus)
     RowTable table(cp);
     addRow(table, RowStatus::Replaced, "%s", "x");
     addRow(table, RowStatus::Replaced, "%d", "y").selected = true;
-    reviewRows(table, cp);
+    SilentFeedback feedback;
+    reviewRows(table, cp, feedback);
     ASSERT_EQ(rowsWithFindings(table), 2u);
 
-    SilentFeedback feedback;
     restoreRows(table, false, feedback);
     EXPECT_EQ(table.at(0).findings, checkBit(Check::Format));
     EXPECT_EQ(table.at(1).findings, 0);
@@ -73,7 +74,7 @@ TEST(RowReview, FindingsGoWithTheStatus)
     EXPECT_EQ(rowsWithFindings(table), 0u);
 
     addRow(table, RowStatus::Replaced, "%s", "x");
-    ASSERT_EQ(reviewRows(table, cp), 1u);
+    ASSERT_EQ(reviewRows(table, cp, feedback), 1u);
     EntryList nothing;
     applyMergeList(nothing, table, TextComparison(cp), feedback);  // every status goes
     EXPECT_EQ(rowsWithFindings(table), 0u);
@@ -157,12 +158,13 @@ TEST(RowReview, AgreesWithCheckingBothTextsDecoded)
             EXPECT_EQ(found[i].detail, expected[i].detail);
         }
     }
+    SilentFeedback feedback;
     std::size_t rowsHandedOn = 0;
     const auto sink = [&](const Row& row, const std::vector<Finding>& findings) {
         ++rowsHandedOn;
         EXPECT_EQ(findings.size(), findingsOfRow(row, cp).size());
     };
-    EXPECT_EQ(reviewRows(table, cp, sink), expectedRows);
+    EXPECT_EQ(reviewRows(table, cp, feedback, sink), expectedRows);
     EXPECT_EQ(rowsHandedOn, expectedRows);
     EXPECT_GT(expectedRows, 1000u);  // the random rows do reach the checks
 }

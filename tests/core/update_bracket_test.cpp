@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/failure.h"
 #include "platform/text_comparison.h"
+#include "review/row_review.h"
 #include "support/entry_lines.h"
 #include "support/recording_feedback.h"
 #include "support/str_text.h"
@@ -108,6 +109,7 @@ TEST_F(UpdateBracketTest, EachChangeOpensOneBracketAroundItsOwnWork)
         {"load",
          [&] { loadTable(file, table, codePage, log); },
          {"begin", "show", "beep", "読込件数：2", "hide", "end"}},
+        {"review", [&] { reviewRows(table, codePage, log); }, {"begin", "show", "hide", "end"}},
         {"delete all", [&] { table.deleteAll(); }, {"begin", "end"}},
     };
     for (const Case& c : cases) {
@@ -132,6 +134,21 @@ TEST_F(UpdateBracketTest, AFailedOperationClosesWhatItOpenedInTheSameOrder)
     EXPECT_THROW(merge({"IDS_A=new"}), Failure);
     EXPECT_EQ(log.events, Events({"begin", "show", "beep", "hide", "end"}));
     EXPECT_FALSE(table.isUpdating());
+
+    log.events.clear();
+    EXPECT_THROW(reviewRows(table, codePage, log), Failure);
+    EXPECT_EQ(log.events, Events({"begin", "show", "hide", "end"}));
+    EXPECT_FALSE(table.isUpdating());
+}
+
+// The review of a large table keeps the window drawn: it yields and steps the progress at every
+// row, as the merge does.
+TEST_F(UpdateBracketTest, TheReviewYieldsAtEveryRow)
+{
+    reviewRows(table, codePage, log);
+    EXPECT_EQ(log.yields, 2);
+    EXPECT_EQ(log.maximum, 2);
+    EXPECT_EQ(log.position, 2);
 }
 
 }  // namespace

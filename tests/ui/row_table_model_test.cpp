@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/feedback.h"
 #include "review/row_review.h"
 #include "table/row_table.h"
 #include "ui/row_table_model.h"
@@ -86,7 +87,8 @@ private slots:
         RowTable table(codePage);
         table.append("IDS_X", codePage.fromUtf8(current.toStdString()), RowStatus::Replaced).previous =
             codePage.fromUtf8(previous.toStdString());
-        quillane::reviewRows(table, codePage);
+        quillane::SilentFeedback feedback;
+        quillane::reviewRows(table, codePage, feedback);
         RowTableModel model(table, codePage);
         const QString shown = model.index(0, 3).data(Qt::ToolTipRole).toString();
         // A tooltip that would be taken for HTML is given as HTML that shows the text as it is.
@@ -102,7 +104,8 @@ private slots:
         RowTable table(codePage);
         const std::string thousand(1000, 'x');  // 1003 characters against 1000
         table.append("IDS_LONG", thousand, RowStatus::Replaced).previous = "%s " + thousand;
-        quillane::reviewRows(table, codePage);
+        quillane::SilentFeedback feedback;
+        quillane::reviewRows(table, codePage, feedback);
         RowTableModel model(table, codePage);
         QCOMPARE(model.index(0, 2).data(Qt::ToolTipRole).toString(), QStringLiteral("書式：なくなった %s"));
         for (int column : {3, 4}) {

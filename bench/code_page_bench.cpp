@@ -60,27 +60,11 @@ void BM_SurvivesRoundTrip(benchmark::State& state, const char* flavour)
 BENCHMARK_CAPTURE(BM_SurvivesRoundTrip, ja, "ja")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SurvivesRoundTrip, ascii, "ascii")->Unit(benchmark::kMillisecond);
 
-void BM_AsciiToUtf8(benchmark::State& state)
+// Each line as UTF-8; the Japanese ones also the plain way, through the converter and UTF-16.
+void BM_ToUtf8(benchmark::State& state, const char* flavour, bool throughTheConverter)
 {
     const quillane::CodePage codePage;
-    const std::vector<std::string> lines = tableLines("ascii");
-    if (lines.empty()) {
-        state.SkipWithError("no data: run bench/make_tables.py --sizes 100000");
-        return;
-    }
-    for (auto _ : state) {
-        for (const std::string& line : lines) {
-            benchmark::DoNotOptimize(codePage.toUtf8(line));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
-}
-BENCHMARK(BM_AsciiToUtf8)->Unit(benchmark::kMillisecond);
-
-void BM_JapaneseToUtf8(benchmark::State& state, bool throughTheConverter)
-{
-    const quillane::CodePage codePage;
-    const std::vector<std::string> lines = tableLines("ja");
+    const std::vector<std::string> lines = tableLines(flavour);
     if (lines.empty()) {
         state.SkipWithError("no data: run bench/make_tables.py --sizes 100000");
         return;
@@ -93,7 +77,8 @@ void BM_JapaneseToUtf8(benchmark::State& state, bool throughTheConverter)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
 }
-BENCHMARK_CAPTURE(BM_JapaneseToUtf8, tables, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_JapaneseToUtf8, converter, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToUtf8, ascii, "ascii", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToUtf8, ja_tables, "ja", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToUtf8, ja_converter, "ja", true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -262,15 +262,24 @@ std::string CodePage::encode(std::u16string_view text) const
 
 std::string CodePage::toUtf8(std::string_view bytes) const
 {
+    std::string result;
+    appendUtf8(bytes, result);
+    return result;
+}
+
+void CodePage::appendUtf8(std::string_view bytes, std::string& out) const
+{
     const bool ascii = m_asciiCompatible && endOfAscii(bytes, 0) == bytes.size();
     if (ascii) {
-        return std::string(bytes);
+        out += bytes;
+        return;
     }
-    std::string result;
-    if (m_decodesByTable && appendUtf8ByTable(bytes, result)) {
-        return result;
+    const std::size_t start = out.size();
+    if (m_decodesByTable && appendUtf8ByTable(bytes, out)) {
+        return;
     }
-    return utf16ToUtf8(decode(bytes));
+    out.resize(start);
+    out += utf16ToUtf8(decode(bytes));
 }
 
 bool CodePage::appendUtf8ByTable(std::string_view bytes, std::string& out) const

@@ -57,6 +57,8 @@ public:
     std::u16string decode(std::string_view bytes) const;
     std::string encode(std::u16string_view text) const;
     std::string toUtf8(std::string_view bytes) const;
+    // Appends what toUtf8 gives to `out`: a caller that decodes many texts keeps one buffer.
+    void appendUtf8(std::string_view bytes, std::string& out) const;
     std::string fromUtf8(std::string_view utf8) const;
 
     // Decodes and encodes again, as text does that passes through UTF-16. Text whose every

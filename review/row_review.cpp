@@ -28,10 +28,15 @@ std::vector<Finding> RowReviewer::findingsOf(const Row& row) const
     if (previousFree && textFree) {
         return {};
     }
-    const auto decoded = [this](std::string_view bytes, bool free) {
-        return free ? std::string() : m_codePage.toUtf8(bytes);
+    const auto decoded = [this](std::string_view bytes, bool free, std::string& utf8) {
+        utf8.clear();
+        if (!free) {
+            m_codePage.appendUtf8(bytes, utf8);
+        }
+        return std::string_view(utf8);
     };
-    return checkChangedText(decoded(row.previous, previousFree), decoded(row.text, textFree));
+    return checkChangedText(decoded(row.previous, previousFree, m_previousUtf8),
+                            decoded(row.text, textFree, m_textUtf8));
 }
 
 std::vector<Finding> findingsOfRow(const Row& row, const CodePage& codePage)

@@ -34,6 +34,9 @@ public:
 private:
     const CodePage& m_codePage;
     TokenFreeBytes m_tokenFree;
+    // The decoded texts of the row being checked, kept from row to row for their room.
+    mutable std::string m_previousUtf8;
+    mutable std::string m_textUtf8;
 };
 
 // The findings of one row, as RowReviewer gives them.

@@ -36,8 +36,11 @@ TEST(CodePage, ConvertsToAndFromUtf8)
     const CodePage cp;
     EXPECT_EQ(cp.toUtf8(kHyou + "\x8e\xa6"), "表示");
     EXPECT_EQ(cp.fromUtf8("表示"), kHyou + "\x8e\xa6");
-    EXPECT_EQ(cp.fromUtf8("😀"), "?");                       // not in the code page
-    EXPECT_EQ(cp.toUtf8("\x81"), "?");                      // a lead byte without its trail byte
+    EXPECT_EQ(cp.fromUtf8("😀"), "?");   // not in the code page
+    EXPECT_EQ(cp.toUtf8("\x81"), "?");  // a lead byte without its trail byte
+    std::string appended = "x";
+    cp.appendUtf8(kHyou + "\x81", appended);  // tables first, then the converter from the start
+    EXPECT_EQ(appended, "x表?");
     EXPECT_EQ(cp.decode("\x1a\x1c\x7f"), u"\x1a\x1c\x7f");  // control characters are themselves
     EXPECT_EQ(cp.encode(u"\x1a\x1c\x7f"), "\x1a\x1c\x7f");
 }

@@ -26,13 +26,15 @@ std::size_t endOfAscii(std::string_view bytes, std::size_t from)
     return endOfByteRun(bytes, from, 0x00, 0x7F);
 }
 
-// Bytes that do not decode become "?", like characters that do not encode.
-void substituteQuestionMark(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+// Bytes that do not decode become "?", like characters that do not encode; the flag that
+// `context` points to tells that it happened.
+void substituteQuestionMark(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
                             UConverterCallbackReason reason, UErrorCode* error)
 {
     if (reason > UCNV_IRREGULAR) {
         return;
     }
+    *static_cast<bool*>(const_cast<void*>(context)) = true;
     *error = U_ZERO_ERROR;
     const UChar questionMark = u'?';
     ucnv_cbToUWriteUChars(args, &questionMark, 1, 0, error);
@@ -76,7 +78,7 @@ CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(num
         throw Failure("コードページ " + std::to_string(number) + " は使えません");
     }
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_setToUCallBack(m_converter, substituteQuestionMark, nullptr, nullptr, nullptr, &error);
+    ucnv_setToUCallBack(m_converter, substituteQuestionMark, &m_substituted, nullptr, nullptr, &error);
     ucnv_setSubstChars(m_converter, "?", 1, &error);
     if (U_FAILURE(error)) {
         throw Failure("コードページ " + std::to_string(number) + " は使えません");
@@ -315,6 +317,20 @@ bool CodePage::appendUtf8ByTable(std::string_view bytes, std::string& out) const
     }
     out.append(piece, filled);
     return true;
+}
+
+std::optional<std::string> CodePage::toUtf8IfDecodable(std::string_view bytes) const
+{
+    // Every character that comes back unchanged from a round trip was decoded.
+    if (survivesRoundTrip(bytes)) {
+        return toUtf8(bytes);
+    }
+    m_substituted = false;
+    const std::u16string text = decode(bytes);
+    if (m_substituted) {
+        return std::nullopt;
+    }
+    return utf16ToUtf8(text);
 }
 
 std::string utf16ToUtf8(std::u16string_view text)

@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     // Appends what toUtf8 gives to `out`: a caller that decodes many texts keeps one buffer.
     void appendUtf8(std::string_view bytes, std::string& out) const;
     std::string fromUtf8(std::string_view utf8) const;
+    // The text in UTF-8 as toUtf8 gives it; none when a byte does not decode (where toUtf8
+    // writes "?"), for a writer that must not change a text unseen.
+    std::optional<std::string> toUtf8IfDecodable(std::string_view bytes) const;
 
     // Decodes and encodes again, as text does that passes through UTF-16. Text whose every
     // character comes back unchanged (the usual case) is returned as it is without conversion.
@@ -106,6 +110,7 @@ private:
     std::array<char16_t, 128> m_fromConverter{};
     std::array<char16_t, 128> m_toConverter{};
     bool m_permutesAscii = false;
+    mutable bool m_substituted = false;  // set when decoding substituted "?" for a byte
 };
 
 std::string utf16ToUtf8(std::u16string_view text);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/byte_run.h"
@@ -160,6 +163,34 @@ TEST(CodePage, ToUtf8AgreesWithTheConverter)
             }
             expectAgrees(text);
         }
+    }
+}
+
+// A text converts exactly when a converter that stops at the first byte it cannot decode
+// converts it whole, for every text of two bytes; what it gives is then what toUtf8 gives.
+TEST(CodePage, ConvertsExactlyTheTextsWhoseEveryByteDecodes)
+{
+    for (const auto& [number, name] : {std::pair{932, "windows-31j"}, std::pair{1252, "windows-1252"}}) {
+        const CodePage cp(number);
+        UErrorCode error = U_ZERO_ERROR;
+        UConverter* strict = ucnv_open(name, &error);
+        ucnv_setToUCallBack(strict, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+        ASSERT_TRUE(U_SUCCESS(error)) << name;
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                const std::string text{static_cast<char>(first), static_cast<char>(second)};
+                UChar units[4];
+                error = U_ZERO_ERROR;
+                ucnv_toUChars(strict, units, 4, text.data(), 2, &error);
+                const std::optional<std::string> utf8 = cp.toUtf8IfDecodable(text);
+                ASSERT_EQ(utf8.has_value(), U_SUCCESS(error))
+                    << "code page " << number << ", bytes " << first << " " << second;
+                if (utf8) {
+                    ASSERT_EQ(*utf8, cp.toUtf8(text));
+                }
+            }
+        }
+        ucnv_close(strict);
     }
 }
 

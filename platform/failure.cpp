@@ -123,6 +123,18 @@ Failure entityReferenceFailure(std::size_t line, std::string_view entity)
                    "; は使えません。DTD の実体は展開しません");
 }
 
+Failure undecodableRowFailure(const std::string& id)
+{
+    return Failure("ID \"" + id + "\" のテキストに表のコードページで読めないバイトがあります");
+}
+
+Failure xmlIllegalCharacterFailure(const std::string& id, unsigned char character)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", character);
+    return Failure("ID \"" + id + "\" のテキストに XLIFF に書けない制御文字 (" + code + ") があります");
+}
+
 std::string failureMessage(const std::exception& caught)
 {
     if (dynamic_cast<const std::bad_alloc*>(&caught) != nullptr) {

@@ -57,6 +57,12 @@ Failure inlineElementFailure(std::string_view unit, std::string_view element);
 // A reference to an entity of the document's DTD, which is never expanded.
 Failure entityReferenceFailure(std::size_t line, std::string_view entity);
 
+// The failures of a row that an exchange file (PO, XLIFF) cannot hold as it is, naming the row
+// by its ID (UTF-8): a byte of its texts that the table code page does not decode, and a
+// control character that XML 1.0 cannot hold.
+Failure undecodableRowFailure(const std::string& id);
+Failure xmlIllegalCharacterFailure(const std::string& id, unsigned char character);
+
 // The message a front end shows for an exception that ended an operation: running out of
 // memory reads the same wherever it happened; any other exception gives its own text.
 std::string failureMessage(const std::exception& caught);

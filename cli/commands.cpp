@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,9 @@
 #include "cli/row_listing.h"
 #include "cli/standard_output.h"
 #include "cli/terminal_feedback.h"
+#include "exchange/export_file.h"
+#include "exchange/export_header.h"
+#include "exchange/exported_rows.h"
 #include "files/entry_list.h"
 #include "merge/apply_merge_list.h"
 #include "platform/code_page.h"
@@ -103,27 +108,40 @@ int listEntries(const Options& options, const CodePage& codePage)
     return 0;
 }
 
+// Loads the table and merges the drop when there is one; returns the last status or result line.
+std::string loadAndMerge(const Options& options, const CodePage& codePage, DropReading* drop, RowTable& table)
+{
+    const std::string& tablePath = options.files[0];
+    TerminalFeedback feedback(codePage);
+    concerning(tablePath, [&] { loadTable(rereadablePath(tablePath), table, codePage, feedback); });
+    if (drop != nullptr) {
+        // The merge begins by putting the rows in row-number order: done while the drop
+        // may still be read, it finds them in order.
+        sortRowsForMerge(table);
+        const TextComparison comparison(codePage);
+        EntryList entries = drop->combined();
+        applyMergeList(entries, table, comparison, feedback);
+    }
+    return feedback.status();
+}
+
+// Prints the status or result lines, each ended by a line end. Standard output holds the data
+// alone when it carries some.
+void printStatusLines(const Options& options, const std::string& lines)
+{
+    if (options.writesStandardOutput()) {
+        std::cerr << lines;
+    } else {
+        writeStandardOutput(lines);
+    }
+}
+
 // Loads the table, merges the drop when there is one, then applies the options in their
 // order and prints the last status or result line.
 int loadMergeAndWrite(const Options& options, const CodePage& codePage, DropReading* drop)
 {
-    const std::string& tablePath = options.files[0];
     RowTable table(codePage);
-    std::string statusLine;
-    {
-        TerminalFeedback feedback(codePage);
-        concerning(tablePath, [&] { loadTable(rereadablePath(tablePath), table, codePage, feedback); });
-        statusLine = feedback.status();
-        if (drop != nullptr) {
-            // The merge begins by putting the rows in row-number order: done while the drop
-            // may still be read, it finds them in order.
-            sortRowsForMerge(table);
-            const TextComparison comparison(codePage);
-            EntryList entries = drop->combined();
-            applyMergeList(entries, table, comparison, feedback);
-            statusLine = feedback.status();
-        }
-    }
+    std::string statusLine = loadAndMerge(options, codePage, drop, table);
     if (options.sortKey) {
         table.sortByKey(*options.sortKey);
     }
@@ -142,12 +160,7 @@ int loadMergeAndWrite(const Options& options, const CodePage& codePage, DropRead
         writeData(*options.checkPath, encoded(std::move(findings.lines), options, codePage));
         statusLine += problemCountText(findings.rows) + '\n';
     }
-    // Standard output holds the data alone when it carries some.
-    if (options.writesStandardOutput()) {
-        std::cerr << statusLine;
-    } else {
-        writeStandardOutput(statusLine);
-    }
+    printStatusLines(options, statusLine);
     // Findings are warnings: everything asked for is written, and the status tells a script
     // to look at them.
     const int exitStatus = findings.rows > 0 ? kExitFindings : 0;
@@ -170,12 +183,50 @@ int mergeCommand(const Options& options, const CodePage& codePage)
     return loadMergeAndWrite(options, codePage, &drop);
 }
 
+// Loads the table, merges the drop when there is one, sorts when asked and writes the rows
+// chosen to an exchange file; prints the status or result line and the count written.
+int exportCommand(const Options& options, const CodePage& codePage)
+{
+    requireTable(options.files[0]);
+    std::optional<DropReading> drop;
+    if (options.files.size() > 1) {
+        drop.emplace(std::vector<std::string>(options.files.begin() + 1, options.files.end()),
+                     options.codePage);
+    }
+    RowTable table(codePage);
+    const std::string statusLine = loadAndMerge(options, codePage, drop ? &*drop : nullptr, table);
+    if (options.sortKey) {
+        table.sortByKey(*options.sortKey);
+    }
+    const TextComparison comparison(codePage);
+    const ExportedRows exported =
+        chooseExportedRows(table, options.exportedRows.value_or(RowChoice::All), comparison);
+    const ExportHeader header{.original = std::filesystem::path(options.files[0]).filename(),
+                              .sourceLanguage = options.sourceLanguage.value_or("ja"),
+                              .targetLanguage = options.targetLanguage.value_or(""),
+                              .toolName = "quillane-cli",
+                              .toolVersion = QUILLANE_VERSION};
+    const std::string& path = *options.outputPath;
+    if (path == kStandardStream) {
+        formatExport(*options.exportFormat, exported.rows, header, codePage, writeStandardOutput);
+    } else {
+        concerning(path, [&] { saveExport(path, *options.exportFormat, exported.rows, header, codePage); });
+    }
+    printStatusLines(options, statusLine + '\n' + exportCountText(exported.rows.size()) + '\n');
+    if (exported.duplicatesLeftOut > 0) {
+        std::cerr << duplicateIdsLeftOutText(exported.duplicatesLeftOut) << '\n';
+    }
+    exitWithoutFreeing(0);
+    return 0;
+}
+
 constexpr Command kCommands[] = {
     {.name = "entries",
      .fewestFiles = 1,
      .mostFiles = kAnyNumberOfFiles,
      .takesTableOptions = false,
      .takesCheck = false,
+     .exports = false,
      .run = listEntries,
      .usage = "  quillane-cli entries FILE... [OPTIONS]\n"
               "      FILE を一回のドロップと同じく読み（STR として、項目がなければ区切りテキストとして）、\n"
@@ -185,6 +236,7 @@ constexpr Command kCommands[] = {
      .mostFiles = 1,
      .takesTableOptions = true,
      .takesCheck = false,
+     .exports = false,
      .run = loadCommand,
      .usage = "  quillane-cli load TABLE [OPTIONS]\n"
               "      TABLE を読み込み、最後のステータス行を表示します。\n"},
@@ -193,9 +245,20 @@ constexpr Command kCommands[] = {
      .mostFiles = kAnyNumberOfFiles,
      .takesTableOptions = true,
      .takesCheck = true,
+     .exports = false,
      .run = mergeCommand,
      .usage = "  quillane-cli merge TABLE DROP... [OPTIONS]\n"
               "      TABLE を読み込み、DROP を一回のドロップとしてマージし、結果行を表示します。\n"},
+    {.name = "export",
+     .fewestFiles = 1,
+     .mostFiles = kAnyNumberOfFiles,
+     .takesTableOptions = true,
+     .takesCheck = false,
+     .exports = true,
+     .run = exportCommand,
+     .usage = "  quillane-cli export TABLE [DROP...] --to po|xliff|xliff2 -o FILE [OPTIONS]\n"
+              "      TABLE を読み込み、DROP があればマージして、行を翻訳ツール向けのファイル（PO、\n"
+              "      XLIFF 1.2、XLIFF 2.0、UTF-8）に書き出し、結果行と書出件数を表示します。\n"},
 };
 
 }  // namespace

@@ -19,6 +19,9 @@ struct Command {
     std::size_t mostFiles;   // kAnyNumberOfFiles for no limit
     bool takesTableOptions;  // --sort, --rows and -o, which act on a loaded table
     bool takesCheck;         // --check, which reviews what a merge changed
+    // --to, --only, --source-language and --target-language, which write an exchange file to
+    // the -o that the command needs; --rows is refused.
+    bool exports;
     // Runs the command on checked options; returns the exit status. A failure is thrown.
     int (*run)(const Options& options, const CodePage& codePage);
     std::string_view usage;  // its lines of the usage text

@@ -31,6 +31,12 @@ OPTIONS（コマンドの後にこの順で適用）:
                   空白）を FILE に書く（1 行 1 件「ID タブ 検査名 タブ 内容」、文字コードは
                   --encoding のとおり）。結果行の次の行に「問題：N」を表示する。FILE が - なら
                   標準出力（--rows - と -o - とは一緒に使えない）
+  --to F          export が -o FILE に書く形式: po（PO）, xliff（XLIFF 1.2）, xliff2（XLIFF 2.0）。
+                  どれも UTF-8 で、ID が重複する行は最初の行だけを書く
+  --only W        export で書く行: changed（全置、部置、追加）か unchanged（それ以外）。
+                  既定はすべての行
+  --source-language L  export の原文の言語（既定 ja）
+  --target-language L  export の訳文の言語（既定はなし）
   --codepage CP   表のコードページ（既定 932）
   --encoding E    entries と --rows が書く文字コード: table（既定、表のコードページのバイト
                   そのまま）または utf-8
@@ -88,6 +94,45 @@ Options::Encoding parseEncoding(const std::string& text)
     throw UsageError{"--encoding は table か utf-8 です: " + text};
 }
 
+ExchangeFormat parseExchangeFormat(const std::string& text)
+{
+    if (text == "po") {
+        return ExchangeFormat::Po;
+    }
+    if (text == "xliff") {
+        return ExchangeFormat::Xliff;
+    }
+    if (text == "xliff2") {
+        return ExchangeFormat::Xliff2;
+    }
+    throw UsageError{"--to は po, xliff, xliff2 のどれかです: " + text};
+}
+
+RowChoice parseRowChoice(const std::string& text)
+{
+    if (text == "changed") {
+        return RowChoice::Changed;
+    }
+    if (text == "unchanged") {
+        return RowChoice::Unchanged;
+    }
+    throw UsageError{"--only は changed か unchanged です: " + text};
+}
+
+// A language tag ("ja", "en-US", "pt_BR"): letters, digits, "-" and "_", as a PO header and an
+// XML attribute hold it without escapes.
+std::string parseLanguage(const std::string& text, const char* option)
+{
+    const bool valid = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_';
+    });
+    if (!valid) {
+        throw UsageError{std::string(option) + " は言語タグ（英数字と - と _）です: " + text};
+    }
+    return text;
+}
+
 // Names under which a file argument reads standard input.
 bool readsStandardInput(const std::string& path)
 {
@@ -115,6 +160,20 @@ void takeOperands(Options& options, const std::vector<std::string>& operands)
     }
     if (!command.takesCheck && options.checkPath) {
         throw UsageError{std::string(command.name) + " にはオプション --check は使えません"};
+    }
+    if (!command.exports &&
+        (options.exportFormat || options.exportedRows || options.sourceLanguage || options.targetLanguage)) {
+        throw UsageError{std::string(command.name) +
+                         " にはオプション --to, --only, --source-language, --target-language は使えません"};
+    }
+    if (command.exports && options.rowsPath) {
+        throw UsageError{std::string(command.name) + " にはオプション --rows は使えません"};
+    }
+    if (command.exports && !options.exportFormat) {
+        throw UsageError{std::string(command.name) + " には --to が必要です"};
+    }
+    if (command.exports && !options.outputPath) {
+        throw UsageError{std::string(command.name) + " には -o が必要です"};
     }
     // Standard input can be read once only: a second reader would find it empty.
     if (std::count_if(options.files.begin(), options.files.end(), readsStandardInput) > 1) {
@@ -152,7 +211,18 @@ const std::string& usageText()
 
 Options parseArguments(int argc, char** argv)
 {
-    enum LongOnly { kSort = 256, kRows, kCheck, kCodePage, kEncoding, kVersion };
+    enum LongOnly {
+        kSort = 256,
+        kRows,
+        kCheck,
+        kCodePage,
+        kEncoding,
+        kVersion,
+        kTo,
+        kOnly,
+        kSourceLanguage,
+        kTargetLanguage
+    };
     static const option kLongOptions[] = {{"sort", required_argument, nullptr, kSort},
                                           {"rows", required_argument, nullptr, kRows},
                                           {"check", required_argument, nullptr, kCheck},
@@ -160,6 +230,10 @@ Options parseArguments(int argc, char** argv)
                                           {"encoding", required_argument, nullptr, kEncoding},
                                           {"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, kVersion},
+                                          {"to", required_argument, nullptr, kTo},
+                                          {"only", required_argument, nullptr, kOnly},
+                                          {"source-language", required_argument, nullptr, kSourceLanguage},
+                                          {"target-language", required_argument, nullptr, kTargetLanguage},
                                           {nullptr, 0, nullptr, 0}};
     Options options;
     opterr = 0;  // the messages are ours
@@ -186,6 +260,18 @@ Options parseArguments(int argc, char** argv)
                 break;
             case kEncoding:
                 options.encoding = parseEncoding(optarg);
+                break;
+            case kTo:
+                options.exportFormat = parseExchangeFormat(optarg);
+                break;
+            case kOnly:
+                options.exportedRows = parseRowChoice(optarg);
+                break;
+            case kSourceLanguage:
+                options.sourceLanguage = parseLanguage(optarg, "--source-language");
+                break;
+            case kTargetLanguage:
+                options.targetLanguage = parseLanguage(optarg, "--target-language");
                 break;
             case 'h':
                 options.action = Options::Action::ShowUsage;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/export_file.h"
+#include "exchange/exported_rows.h"
 #include "platform/code_page.h"
 #include "table/sort_key.h"
 
@@ -25,7 +27,11 @@ struct Options {
     std::optional<std::string> outputPath;
     std::optional<std::string> checkPath;
     int codePage = CodePage::kDefault;
-    Encoding encoding = Encoding::Table;  // of what entries, --rows and --check write
+    Encoding encoding = Encoding::Table;         // of what entries, --rows and --check write
+    std::optional<ExchangeFormat> exportFormat;  // --to
+    std::optional<RowChoice> exportedRows;       // --only; all rows without it
+    std::optional<std::string> sourceLanguage;   // "ja" without it
+    std::optional<std::string> targetLanguage;
 
     // True when -o, --rows or --check writes its data to standard output.
     bool writesStandardOutput() const;

@@ -9,7 +9,8 @@
 #            run), the validators of the desktop and metainfo files, what `cpack -G DEB` needs
 #            to find the package's dependencies, Debian's checkers of a package (lintian,
 #            hardening-check from devscripts), strace and python3 for the loops that make each file
-#            call fail in turn, and gettext's tools that write the PO files the import is tested on
+#            call fail in turn, gettext's tools that write the PO files the import is tested on,
+#            and the tools that read what `export` writes (gettext, Translate Toolkit, xmllint)
 #   --bench  also what measuring needs: Google Benchmark, the diff library, hyperfine, python3 for
 #            bench/make_tables.py
 set -euo pipefail
@@ -19,7 +20,8 @@ packages=(cmake make g++ pkg-config libicu-dev libgettextpo-dev libxml2-dev qt6-
 for option in "$@"; do
     case $option in
         --test) packages+=(clang-14 clang-format libclang-rt-14-dev libbenchmark-dev libdtl-dev desktop-file-utils
-                       appstream man-db dpkg-dev file lintian devscripts strace python3 gettext) ;;
+                       appstream man-db dpkg-dev file lintian devscripts strace python3 gettext translate-toolkit
+                       libxml2-utils) ;;
         --bench) packages+=(libbenchmark-dev libdtl-dev hyperfine python3) ;;
         *) echo "usage: $0 [--test] [--bench]" >&2; exit 2 ;;
     esac

@@ -28,13 +28,19 @@ TEST(CommandTable, EveryCommandTakesItsFilesAndOptionsAndRunsItsOwnFunction)
         {"entries", ""},
         {"load", "読込件数：0\n"},
         {"merge", "読込：0 同一：0 全置換：0 部分置換：0 追加：0\n"},
+        {"export", "読込件数：0\n書出件数：0\n"},
     };
     TempDir dir;
     const std::string empty = dir.write("empty", "");
-    const auto run = [&empty](const Command& command, std::size_t fileCount,
-                              const std::vector<std::string>& options = {}) {
+    // An export needs to know what to write where.
+    const std::vector<std::string> exportOptions = {"--to", "po", "-o", dir.path("out.po")};
+    const auto run = [&](const Command& command, std::size_t fileCount,
+                         const std::vector<std::string>& options = {}) {
         std::vector<std::string> args{std::string(command.name)};
         args.insert(args.end(), fileCount, empty);
+        if (command.exports) {
+            args.insert(args.end(), exportOptions.begin(), exportOptions.end());
+        }
         args.insert(args.end(), options.begin(), options.end());
         return runCli(args);
     };

@@ -95,8 +95,9 @@ void formatPo(const std::vector<const Row*>& rows, const ExportHeader& header, c
     std::string& out = blocks.text();
     appendString(out, "", "msgid", "");
     appendString(out, "", "msgstr", headerText(header));
+    Utf8Row utf8;
     for (const Row* row : rows) {
-        const Utf8Row utf8 = toUtf8Row(*row, codePage);
+        convertRow(*row, codePage, utf8);
         out += '\n';
         if (!utf8.status.empty()) {
             out.append("#. 状態: ").append(utf8.status).append("\n");

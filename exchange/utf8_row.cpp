@@ -9,23 +9,22 @@ namespace quillane {
 
 namespace {
 
-std::string convert(std::string_view bytes, const Row& row, const CodePage& codePage)
+void convert(std::string_view bytes, const Row& row, const CodePage& codePage, std::string& out)
 {
-    std::optional<std::string> utf8 = codePage.toUtf8IfDecodable(bytes);
-    if (!utf8) {
+    out.clear();
+    if (!codePage.appendUtf8IfDecodable(bytes, out)) {
         throw undecodableRowFailure(codePage.toUtf8(row.id));
     }
-    return std::move(*utf8);
 }
 
 }  // namespace
 
-Utf8Row toUtf8Row(const Row& row, const CodePage& codePage)
+void convertRow(const Row& row, const CodePage& codePage, Utf8Row& out)
 {
-    return {.id = convert(row.id, row, codePage),
-            .text = convert(row.text, row, codePage),
-            .previous = convert(row.previous, row, codePage),
-            .status = statusWordUtf8(row.status)};
+    convert(row.id, row, codePage, out.id);
+    convert(row.text, row, codePage, out.text);
+    convert(row.previous, row, codePage, out.previous);
+    out.status = statusWordUtf8(row.status);
 }
 
 }  // namespace quillane

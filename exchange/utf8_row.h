@@ -17,8 +17,9 @@ struct Utf8Row {
     std::string_view status;  // the status word, "" for none
 };
 
-// Converts from the table code page. A byte that does not decode is a failure naming the row:
-// an exchange file never holds a "?" that the table did not.
-Utf8Row toUtf8Row(const Row& row, const CodePage& codePage);
+// Converts from the table code page into `out`, whose strings keep their room from one row to
+// the next. A byte that does not decode is a failure naming the row: an exchange file never
+// holds a "?" that the table did not.
+void convertRow(const Row& row, const CodePage& codePage, Utf8Row& out);
 
 }  // namespace quillane

@@ -124,8 +124,9 @@ void formatXliff(XliffVersion version, const std::vector<const Row*>& rows, cons
     TextBlocks blocks(write);
     std::string& out = blocks.text();
     out += fileStart(version, header);
+    Utf8Row row;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Utf8Row row = toUtf8Row(*rows[i], codePage);
+        convertRow(*rows[i], codePage, row);
         requireXmlLegal(row);
         if (version == XliffVersion::V1_2) {
             appendTransUnit(out, row);

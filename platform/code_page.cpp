@@ -74,13 +74,15 @@ constexpr std::size_t kPieceBytes = 4096;
 
 CodePage::CodePage(int number) : m_number(number), m_converter(openConverter(number))
 {
-    if (m_converter == nullptr) {
-        throw Failure("コードページ " + std::to_string(number) + " は使えません");
-    }
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_setToUCallBack(m_converter, substituteQuestionMark, &m_substituted, nullptr, nullptr, &error);
-    ucnv_setSubstChars(m_converter, "?", 1, &error);
-    if (U_FAILURE(error)) {
+    m_utf8 = ucnv_open("UTF-8", &error);
+    if (m_converter != nullptr) {
+        ucnv_setToUCallBack(m_converter, substituteQuestionMark, &m_substituted, nullptr, nullptr, &error);
+        ucnv_setSubstChars(m_converter, "?", 1, &error);
+    }
+    if (m_converter == nullptr || U_FAILURE(error)) {
+        ucnv_close(m_converter);
+        ucnv_close(m_utf8);
         throw Failure("コードページ " + std::to_string(number) + " は使えません");
     }
 
@@ -196,6 +198,7 @@ CodePage::Utf8Character CodePage::utf8Of(char16_t unit)
 CodePage::~CodePage()
 {
     ucnv_close(m_converter);
+    ucnv_close(m_utf8);
 }
 
 // Texts are converted a piece at a time through buffers on the stack, so that converting
@@ -319,18 +322,40 @@ bool CodePage::appendUtf8ByTable(std::string_view bytes, std::string& out) const
     return true;
 }
 
-std::optional<std::string> CodePage::toUtf8IfDecodable(std::string_view bytes) const
+bool CodePage::appendUtf8IfDecodable(std::string_view bytes, std::string& out) const
 {
-    // Every character that comes back unchanged from a round trip was decoded.
-    if (survivesRoundTrip(bytes)) {
-        return toUtf8(bytes);
+    if (m_asciiCompatible && endOfAscii(bytes, 0) == bytes.size()) {
+        out.append(bytes);
+        return true;
     }
+    ensureTextLength(bytes.size());
     m_substituted = false;
-    const std::u16string text = decode(bytes);
-    if (m_substituted) {
-        return std::nullopt;
-    }
-    return utf16ToUtf8(text);
+    const char* source = bytes.data();
+    UChar pivot[kPieceUnits];
+    UChar* pivotSource = pivot;
+    UChar* pivotTarget = pivot;
+    char piece[kPieceBytes];
+    UErrorCode error = U_ZERO_ERROR;
+    bool first = true;
+    do {
+        error = U_ZERO_ERROR;
+        char* target = piece;
+        ucnv_convertEx(m_utf8, m_converter, &target, piece + kPieceBytes, &source,
+                       bytes.data() + bytes.size(), pivot, &pivotSource, &pivotTarget, pivot + kPieceUnits,
+                       first, true, &error);
+        first = false;
+        if (m_permutesAscii) {
+            // A code point below 0x80 is one byte of UTF-8.
+            for (char* byte = piece; byte != target; ++byte) {
+                if (static_cast<unsigned char>(*byte) < 0x80) {
+                    *byte = static_cast<char>(m_fromConverter[static_cast<unsigned char>(*byte)]);
+                }
+            }
+        }
+        out.append(piece, target);
+    } while (error == U_BUFFER_OVERFLOW_ERROR);
+    throwOnConversionError(error);
+    return !m_substituted;
 }
 
 std::string utf16ToUtf8(std::u16string_view text)

@@ -4,7 +4,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +60,10 @@ public:
     // Appends what toUtf8 gives to `out`: a caller that decodes many texts keeps one buffer.
     void appendUtf8(std::string_view bytes, std::string& out) const;
     std::string fromUtf8(std::string_view utf8) const;
-    // The text in UTF-8 as toUtf8 gives it; none when a byte does not decode (where toUtf8
-    // writes "?"), for a writer that must not change a text unseen.
-    std::optional<std::string> toUtf8IfDecodable(std::string_view bytes) const;
+    // Appends the text in UTF-8, as toUtf8 gives it, to `out`; false when a byte does not
+    // decode (where toUtf8 writes "?"), for a writer that must not change a text unseen. It
+    // converts straight to UTF-8 into `out`'s own room: an export converts every text of a table.
+    bool appendUtf8IfDecodable(std::string_view bytes, std::string& out) const;
 
     // Decodes and encodes again, as text does that passes through UTF-16. Text whose every
     // character comes back unchanged (the usual case) is returned as it is without conversion.
@@ -90,6 +90,7 @@ private:
 
     int m_number;
     UConverter* m_converter = nullptr;
+    UConverter* m_utf8 = nullptr;  // the other end of appendUtf8IfDecodable
     std::bitset<256> m_leadBytes;
     enum class ByteKind : std::uint8_t { StableSingle, UnstableSingle, Lead };
     std::array<ByteKind, 256> m_byteKind{};  // whether a single byte survives a round trip

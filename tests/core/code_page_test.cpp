@@ -4,7 +4,6 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -182,16 +181,28 @@ TEST(CodePage, ConvertsExactlyTheTextsWhoseEveryByteDecodes)
                 UChar units[4];
                 error = U_ZERO_ERROR;
                 ucnv_toUChars(strict, units, 4, text.data(), 2, &error);
-                const std::optional<std::string> utf8 = cp.toUtf8IfDecodable(text);
-                ASSERT_EQ(utf8.has_value(), U_SUCCESS(error))
+                std::string utf8 = "before ";
+                ASSERT_EQ(cp.appendUtf8IfDecodable(text, utf8), U_SUCCESS(error))
                     << "code page " << number << ", bytes " << first << " " << second;
-                if (utf8) {
-                    ASSERT_EQ(*utf8, cp.toUtf8(text));
+                if (U_SUCCESS(error)) {
+                    ASSERT_EQ(utf8, "before " + cp.toUtf8(text));
                 }
             }
         }
         ucnv_close(strict);
     }
+    // Texts longer than the pieces a conversion goes through, with the control characters some
+    // converter tables permute.
+    const CodePage cp;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += kHyou + "\x1a\x1c\x7f a";
+    }
+    std::string utf8;
+    EXPECT_TRUE(cp.appendUtf8IfDecodable(text, utf8));
+    EXPECT_EQ(utf8, cp.toUtf8(text));
+    utf8.clear();
+    EXPECT_FALSE(cp.appendUtf8IfDecodable(text + "\x81", utf8));
 }
 
 // The run read eight bytes at a time ends where a byte-by-byte loop ends: one byte outside

@@ -324,10 +324,18 @@ bool CodePage::appendUtf8ByTable(std::string_view bytes, std::string& out) const
 
 bool CodePage::appendUtf8IfDecodable(std::string_view bytes, std::string& out) const
 {
-    if (m_asciiCompatible && endOfAscii(bytes, 0) == bytes.size()) {
-        out.append(bytes);
+    // A text of characters that survive a round trip, the usual text, is converted by the
+    // tables made with the code page; a text with any other character goes through ICU whole.
+    const std::size_t start = out.size();
+    if (m_decodesByTable && survivesRoundTrip(bytes) && appendUtf8ByTable(bytes, out)) {
         return true;
     }
+    out.resize(start);
+    return appendUtf8ThroughConverter(bytes, out);
+}
+
+bool CodePage::appendUtf8ThroughConverter(std::string_view bytes, std::string& out) const
+{
     ensureTextLength(bytes.size());
     m_substituted = false;
     const char* source = bytes.data();

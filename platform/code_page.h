@@ -87,6 +87,8 @@ private:
     // Appends the UTF-8 of `bytes` from the tables; false, with `out` unfinished, at a
     // character that only the converter can decode.
     bool appendUtf8ByTable(std::string_view bytes, std::string& out) const;
+    // appendUtf8IfDecodable for any text, through the converters.
+    bool appendUtf8ThroughConverter(std::string_view bytes, std::string& out) const;
 
     int m_number;
     UConverter* m_converter = nullptr;

@@ -198,10 +198,14 @@ TEST(CodePage, ConvertsExactlyTheTextsWhoseEveryByteDecodes)
     for (int i = 0; i < 3000; ++i) {
         text += kHyou + "\x1a\x1c\x7f a";
     }
+    // The last character leaves the tables of characters that survive a round trip to the
+    // converters: an NEC-selected IBM character decodes, a lead byte at the end does not.
+    for (const std::string& end : {std::string(), std::string("\xed\x40")}) {
+        std::string utf8;
+        EXPECT_TRUE(cp.appendUtf8IfDecodable(text + end, utf8));
+        EXPECT_EQ(utf8, cp.toUtf8(text + end));
+    }
     std::string utf8;
-    EXPECT_TRUE(cp.appendUtf8IfDecodable(text, utf8));
-    EXPECT_EQ(utf8, cp.toUtf8(text));
-    utf8.clear();
     EXPECT_FALSE(cp.appendUtf8IfDecodable(text + "\x81", utf8));
 }
 

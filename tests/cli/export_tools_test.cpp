@@ -49,6 +49,18 @@ public:
     ExportedTable()
     {
         const CodePage codePage(932);
+        std::vector<std::pair<std::string, std::string>> rows = rowsInUtf8();
+        for (auto& [id, text] : rows) {
+            text = codePage.fromUtf8(text);
+        }
+        m_table = m_dir.write("table.str", strText(rows));
+        m_drop = m_dir.write("drop.csv",
+                             codePage.fromUtf8("IDS_GREETING,,ようこそ、%s さん\r\nIDS_ADDED,,追加です\r\n"));
+    }
+
+    // The table's IDs and texts, each text as it stands between its quotes in the STR file.
+    static std::vector<std::pair<std::string, std::string>> rowsInUtf8()
+    {
         std::vector<std::pair<std::string, std::string>> rows = {
             {"IDS_MENU_FILE", "ファイル(&F)"},
             {"IDS_GREETING", "こんにちは、%s さん"},
@@ -64,25 +76,25 @@ public:
         for (int i = 0; i < 8; ++i) {
             rows[8].second += "とても長いテキストです。";
         }
-        for (auto& [id, text] : rows) {
-            text = codePage.fromUtf8(text);
-        }
-        m_table = m_dir.write("table.str", strText(rows));
-        m_drop = m_dir.write("drop.csv",
-                             codePage.fromUtf8("IDS_GREETING,,ようこそ、%s さん\r\nIDS_ADDED,,追加です\r\n"));
+        return rows;
     }
 
-    // The file written by `export --to format`.
-    std::string exported(const std::string& format) const
+    // The file written by `export --to format`, of the table merged with the drop or alone.
+    std::string exported(const std::string& format, bool merged = true) const
     {
         const std::string path = m_dir.path("table." + format);
-        const CliResult result = runCli({"export", m_table, m_drop, "--to", format, "-o", path});
+        std::vector<std::string> args = {"export", m_table, "--to", format, "-o", path};
+        if (merged) {
+            args.push_back(m_drop);
+        }
+        const CliResult result = runCli(args);
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         EXPECT_EQ(result.err, "ID が前の行と重複する 1 行は書き出していません\n");
         return path;
     }
 
     std::string path(const std::string& name) const { return m_dir.path(name); }
+    const std::string& table() const { return m_table; }
 
 private:
     TempDir m_dir;
@@ -131,6 +143,33 @@ TEST(ExportTools, GettextFillsEveryEntryOfThePo)
         }
     }
     EXPECT_EQ(readFile(table.path("filled-unwrapped.po")), expected);
+}
+
+// The filled PO dropped back on the table it came from: every row whose ID begins with "IDS"
+// and whose text was not empty takes the filled text; the empty text's entry is untranslated,
+// and the second row of an ID was not exported.
+TEST(ExportTools, AFilledPoDroppedBackGivesEachRowTheFilledText)
+{
+    SKIP_WITHOUT("msgen", "msgfilter");
+    const ExportedTable table;
+    const std::string po = table.exported("po", false);
+    const std::string filled = table.path("filled.po");
+    ASSERT_EQ(
+        shell("msgen " + shellQuoted(po) + " | msgfilter --keep-header -o " + filled + " sed -e 's/^/X/'"),
+        0);
+    const CliResult merged = runCli({"merge", table.table(), filled, "--rows", "-", "--encoding", "utf-8"});
+    ASSERT_EQ(merged.exitStatus, 0) << merged.err;
+    EXPECT_EQ(merged.err, "読込：8 同一：0 全置換：8 部分置換：0 追加：0\n");
+    std::string expected;
+    int number = 0;
+    for (const auto& [id, text] : ExportedTable::rowsInUtf8()) {
+        std::string shown = std::to_string(++number);
+        shown.insert(0, 4 - shown.size(), ' ');  // as "%4d"
+        const bool filledIn = id.starts_with("IDS") && !text.empty();
+        expected += "\"" + shown + "\",\"" + (filledIn ? "全置" : "") + "\",\"" + id + "\",\"" +
+                    (filledIn ? "X" + text : text) + "\",\"" + (filledIn ? text : "") + "\"\r\n";
+    }
+    EXPECT_EQ(merged.out, expected);
 }
 
 TEST(ExportTools, TranslateToolkitReadsEachRowOfTheXliffWithItsIdAndText)
